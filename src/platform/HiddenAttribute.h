@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The hidden attribute of the Windows program, kept the freedesktop way: a name is hidden when
+// it starts with "." or is listed in the ".hidden" file of its folder.
+namespace HiddenAttribute {
+
+bool isHidden(const QString& path);
+// Adds the name to its folder's ".hidden" (once); returns false when that file cannot be written.
+bool setHidden(const QString& path);
+// Removes the name from ".hidden" when it is listed there.
+bool clearHidden(const QString& path);
+
+} // namespace HiddenAttribute

@@ -1,0 +1,88 @@
+#include "TextFile.h"
+
+#include "Cp1251.h"
+#include "IoError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace TextFile {
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    if (QFileInfo(path).isDir())
+        throw IoError(path, QStringLiteral("Это папка, а не файл"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw IoError(path, f.errorString());
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw IoError(path, f.errorString());
+    return bytes;
+}
+
+QList<QByteArray> splitLines(const QByteArray& bytes) {
+    QList<QByteArray> lines;
+    const char* s = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = s[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(QByteArray(s + start, i - start));
+        if (c == '\r' && i + 1 < n && s[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(QByteArray(s + start, n - start));
+    return lines;
+}
+
+QStringList readLines(const QString& path) {
+    QStringList out;
+    const QList<QByteArray> raw = splitLines(readBytes(path));
+    out.reserve(raw.size());
+    for (const QByteArray& l : raw)
+        out.append(Cp1251::decode(l));
+    return out;
+}
+
+QStringList readLinesIfExists(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return {};
+    try {
+        return readLines(path);
+    } catch (const IoError&) {
+        return {};
+    }
+}
+
+QByteArray joinLines(const QStringList& lines) {
+    QByteArray out;
+    qsizetype total = 0;
+    for (const QString& l : lines)
+        total += l.size() + 2;
+    out.reserve(total);
+    for (const QString& l : lines)
+        out.append(Cp1251::encode(l)).append("\r\n");
+    return out;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw IoError(path, f.errorString());
+    if (f.write(bytes) != bytes.size()) {
+        const QString err = f.errorString();
+        f.cancelWriting();
+        throw IoError(path, err);
+    }
+    if (!f.commit())
+        throw IoError(path, f.errorString());
+}
+
+void writeLines(const QString& path, const QStringList& lines) { writeBytes(path, joinLines(lines)); }
+
+} // namespace TextFile

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Text and list files: 1251 bytes, lines split at CR, LF or CR LF when read, every line ended
+// with CR LF when written. Rewrites go through QSaveFile, so a failed write leaves the old file.
+namespace TextFile {
+
+// Whole file as bytes; throws IoError when it cannot be read.
+QByteArray readBytes(const QString& path);
+// Splits bytes into lines at CR, LF or CR LF. A final line break does not start an empty line.
+QList<QByteArray> splitLines(const QByteArray& bytes);
+// Lines of a file, decoded from 1251; throws IoError when it cannot be read.
+QStringList readLines(const QString& path);
+// Lines of a file if it exists and can be read, else an empty list (for optional list files).
+QStringList readLinesIfExists(const QString& path);
+
+// Writes the lines, each followed by CR LF, as 1251; throws IoError on failure.
+void writeLines(const QString& path, const QStringList& lines);
+// Writes raw bytes through QSaveFile; throws IoError on failure.
+void writeBytes(const QString& path, const QByteArray& bytes);
+// Joins lines with CR LF after every line, encoded as 1251.
+QByteArray joinLines(const QStringList& lines);
+
+} // namespace TextFile
