@@ -1,1 +1,35 @@
-int main() { return 0; }
+// The process entry: refuses to run from anything but a fixed disk, shows the About box as a
+// splash while the main window is built, then runs the message loop.
+#include "AboutBox.h"
+#include "Application.h"
+#include "DiskType.h"
+#include "MainWindow.h"
+#include "Paths.h"
+#include "QtDialogs.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    Application app(argc, argv);
+    QtDialogs dialogs;
+    app.setDialogs(&dialogs);
+
+    // The library lives beside the program, so it is the program's own disk that must be fixed.
+    if (!DiskType::isFixedDisk(Paths::programFolder())) {
+        dialogs.plain(QStringLiteral("Dedeved 5.2"),
+                      QStringLiteral("Запускаемое приложение с компакт-диска не работет!\r\n"
+                                     "Установите программу на жёсткий диск Вашего компьютера!"));
+        return 0;
+    }
+    QApplication::setApplicationName(QStringLiteral("Dedeved 5.2"));
+
+    auto* splash = new AboutBox;
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+
+    MainWindow window(dialogs);
+    dialogs.setParent(&window);
+    delete splash;
+    window.showMaximized();
+    return app.exec();
+}

@@ -1,0 +1,258 @@
+// Catalogs, sections and the main table of the book workspace.
+#include "AppState.h"
+#include "BookPanel.h"
+#include "BookTableModel.h"
+#include "CatalogRules.h"
+#include "Dialogs.h"
+#include "FolderTree.h"
+#include "Paths.h"
+#include "SectionScan.h"
+#include "SectionSettings.h"
+#include "WebView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeView>
+#include <QTreeWidgetItem>
+
+namespace {
+
+// Rewrites node texts to display names (everything up to the first comma cut off).
+void cleanTree(FolderTree* tree) {
+    tree->setUpdatesEnabled(false);
+    for (QTreeWidgetItem* node : tree->nodes())
+        node->setText(0, CatalogRules::displayName(node->text(0)));
+    tree->setUpdatesEnabled(true);
+}
+
+// The combo entry of a tree node: 0 for the root, else its position among its siblings plus 1.
+int comboEntryOf(const QTreeWidgetItem* node) {
+    if (!node || !node->parent())
+        return 0;
+    return node->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(node)) + 1;
+}
+
+void fillCombo(QComboBox* combo, FolderTree* tree) {
+    const QSignalBlocker block(combo);
+    combo->clear();
+    const QList<QTreeWidgetItem*> nodes = tree->nodes();
+    const QList<QTreeWidgetItem*> sel = tree->selectedItems();
+    for (QTreeWidgetItem* node : nodes) {
+        const int level = FolderTree::level(node);
+        combo->addItem(node->icon(0), QString(level * 4, u' ') + node->text(0),
+                       FolderTree::pathOf(node));
+    }
+    combo->setCurrentIndex(comboEntryOf(sel.isEmpty() ? nullptr : sel.first()));
+}
+
+} // namespace
+
+void BookPanel::CatalogFolderScan() {
+    if (CatalogRules::CatalogFolderScan(st.ProgramFolder) == 0)
+        dlg.warning(QStringLiteral("Нет папок фолиани!\r\nПрограмма работать не сможет!"));
+}
+
+void BookPanel::CleanCatalogTree() {
+    cleanTree(ShellTreeView1);
+    if (QTreeWidgetItem* root = ShellTreeView1->rootNode())
+        root->setText(0, QStringLiteral("Dedeved"));
+}
+
+void BookPanel::CleanSectionTree() { cleanTree(ShellTreeView2); }
+
+void BookPanel::FillCatalogCombo() { fillCombo(Combo2, ShellTreeView1); }
+
+void BookPanel::FillSectionCombo() { fillCombo(Combo1, ShellTreeView2); }
+
+void BookPanel::ShellTreeView1Click() {
+    if (ShellTreeView1->rootSelected() || ShellTreeView1->selectedItems().isEmpty())
+        return;
+    QTreeWidgetItem* catalog = ShellTreeView1->selectedItems().first();
+    SortTable(0);
+    ShellTreeView2->setRoot(FolderTree::pathOf(catalog));
+    if (QTreeWidgetItem* root = ShellTreeView2->rootNode())
+        root->setText(0, catalog->text(0));
+    SectLabel->setText(QStringLiteral("  ") + catalog->text(0));
+    FillCatalogCombo();
+    {
+        const QSignalBlocker block(Combo1);
+        const QList<QTreeWidgetItem*> sel = ShellTreeView2->selectedItems();
+        Combo1->setCurrentIndex(comboEntryOf(sel.isEmpty() ? nullptr : sel.first()));
+    }
+    CleanSectionTree();
+    if (QTreeWidgetItem* root = ShellTreeView2->rootNode())
+        root->setText(0, catalog->text(0));
+}
+
+void BookPanel::CountSectionFiles() { st.SectionFileCount = ::CountSectionFiles(st.CurrentSection); }
+
+void BookPanel::ShellTreeView2Click() {
+    if (ShellTreeView2->selectedItems().isEmpty() || ShellTreeView2->rootSelected())
+        return;
+    QTreeWidgetItem* node = ShellTreeView2->selectedItems().first();
+    {
+        const QSignalBlocker block(Combo1);
+        Combo1->setCurrentIndex(comboEntryOf(node));
+    }
+    st.CurrentSection = FolderTree::pathOf(node);
+    CountSectionFiles();
+    st.FavouritesShown = false;
+    ShowSection();
+    if (tableModel->rowCount() != st.SectionFileCount)
+        RebuildSection(st.CurrentSection);
+    {
+        const QSignalBlocker block(Combo1);
+        Combo1->clear();
+    }
+    if (ComboPan->isVisible())
+        FillSectionCombo();
+    SectLabel->setText(QStringLiteral("  ") + node->text(0));
+    InfoLabel->setText(QString::number(tableModel->rowCount()));
+}
+
+void BookPanel::ShowSection() {
+    if (ShellTreeView2->rootSelected())
+        return;
+    if (PanR->isHidden())
+        setTableVisible(true);
+    const QString file = SectionSettings::fileFor(st.CurrentSection);
+    if (!QFileInfo(file).isFile()) {
+        RebuildSection(st.CurrentSection);
+        return;
+    }
+    const QString url = SectionSettings::readUrl(file);
+    st.CurrentPageAddress = url;
+    if (url.isEmpty()) {
+        FillTableFromSettings();
+        st.NavigationHistoryOff = true;
+        return;
+    }
+    setTableVisible(false);
+    st.NavigationHistoryOff = false;
+    const QString page = st.path(url);
+    if (QFileInfo(page).isFile()) {
+        st.CurrentPageAddress = page;
+        if (PanR->isHidden()) {
+            if (WebView* view = st.ActiveBookView == 2 ? WB2 : WB1)
+                view->Navigate(page);
+        }
+        FillTableFromSettings();
+    }
+}
+
+void BookPanel::fillTable(QList<BookRow> rows) {
+    ListView1->setUpdatesEnabled(false);
+    tableModel->setRows(std::move(rows));
+    ListView1->setUpdatesEnabled(true);
+}
+
+void BookPanel::FillTableFromSettings() {
+    fillTable(SectionSettings::readRows(SectionSettings::fileFor(st.CurrentSection)));
+    SortTable(0);
+}
+
+void BookPanel::ScanSectionBooks(const QString& section) {
+    ScanResult result = ::ScanSectionBooks(section, st.ProgramFolder);
+    fillTable(std::move(result.rows));
+    if (!result.unreadable.isEmpty())
+        dlg.warning(QStringLiteral("Не удалось прочитать файлы раздела:\r\n") +
+                    result.unreadable.join(QStringLiteral("\r\n")) +
+                    QStringLiteral("\r\nОни показаны в таблице как книги без названия."));
+}
+
+void BookPanel::WriteSectionSettings(const QString& section) {
+    SectionSettings::writeRows(SectionSettings::fileFor(section), tableModel->rows());
+}
+
+void BookPanel::RebuildSection(const QString& section) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ScanSectionBooks(section);
+    try {
+        WriteSectionSettings(section);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void BookPanel::Combo1Select(int index) {
+    const QList<QTreeWidgetItem*> nodes = ShellTreeView2->nodes();
+    if (index < 0 || index >= nodes.size())
+        return;
+    ShellTreeView2->setCurrentItem(nodes[index]);
+    ShellTreeView2Click();
+    SectLabel->setText(QStringLiteral("  ") + nodes[index]->text(0));
+    hideSearchMirrors();
+}
+
+void BookPanel::Combo2Select(int index) {
+    const QList<QTreeWidgetItem*> nodes = ShellTreeView1->nodes();
+    if (index < 0 || index >= nodes.size())
+        return;
+    ShellTreeView1->setCurrentItem(nodes[index]);
+    ShellTreeView1Click();
+    SectLabel->setText(QStringLiteral("  ") + nodes[index]->text(0));
+    FillSectionCombo();
+    hideSearchMirrors();
+}
+
+void BookPanel::hideSearchMirrors() {
+    if (Check21)
+        Check21->setVisible(false);
+    if (Check22)
+        Check22->setVisible(false);
+}
+
+void BookPanel::applyComboLayout() {
+    // The two combos share the strip half and half; the layout stretch does that.
+}
+
+void BookPanel::SortTable(int column) { tableModel->sortBy(column); }
+
+void BookPanel::ListView1ColumnClick(int column) { SortTable(column); }
+
+void BookPanel::ListView1Click() {
+    if (!ListView1->selectionModel() || !ListView1->currentIndex().isValid())
+        return;
+    if (st.AttachWebPageMode)
+        AttachWebPage();
+    else
+        OpenTableBook();
+}
+
+void BookPanel::OpenTableBook() {
+    const QModelIndex index = ListView1->currentIndex();
+    if (!index.isValid())
+        return;
+    const BookRow row = tableModel->row(index.row());
+    const QString file = st.path(row.path);
+    if (!QFileInfo(file).isFile()) {
+        dlg.warning(QStringLiteral("Файл ") + row.caption + QStringLiteral(" отсутствует.") +
+                    QStringLiteral("\r\nВозможно он переименован или удалён.") +
+                    QStringLiteral("\r\nОбновите настройки раздела!"));
+        return;
+    }
+    setTableVisible(false);
+    ResetSearchBox();
+    journal.recordTableRow(row);
+    if (WebView* view = activeView())
+        view->Navigate(file);
+}
+
+void BookPanel::AttachWebPage() {
+    const QModelIndex index = ListView1->currentIndex();
+    if (!index.isValid())
+        return;
+    const BookRow row = tableModel->row(index.row());
+    SectionSettings::writeUrl(SectionSettings::fileFor(ShellTreeView2->selectedPath()), row.path);
+    st.AttachWebPageMode = false;
+    SectLabel->setText(QStringLiteral("  Web-узел присоединён!"));
+    ShellTreeView2Click();
+}

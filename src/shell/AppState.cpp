@@ -1,0 +1,7 @@
+#include "AppState.h"
+
+#include "Paths.h"
+
+QString AppState::path(const QString& relative) const {
+    return Paths::resolve(ProgramFolder, relative);
+}
