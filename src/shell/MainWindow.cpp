@@ -40,6 +40,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 namespace {
 
 QPixmap gradient(QSize size, QColor top, QColor bottom, QColor border) {
@@ -94,8 +96,13 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent),
         }
         deferredDone_ = true;
         const QByteArray quit = qgetenv("DEDEVED_QUIT_AFTER_START");
-        if (!quit.isEmpty())
+        if (!quit.isEmpty()) {
+            // Used by the start-up benchmark and the demo screenshot: say when the start is
+            // complete, then close normally after the given number of milliseconds.
+            std::fputs("deferred start done\n", stdout);
+            std::fflush(stdout);
             QTimer::singleShot(std::max(0, quit.toInt()), this, &QWidget::close);
+        }
     });
 
     FormCreate();
