@@ -1,0 +1,33 @@
+#pragma once
+
+#include "BookRow.h"
+
+#include <QList>
+#include <QString>
+
+// The settings file of a section: "<section>/<section folder name>.ini", 1251 text with CR LF,
+// one section [Lp] holding the table of books (L<i> titles, P<i> authors, Ld<i> paths, written
+// in that grouping) and URL, the page attached to the section.
+namespace SectionSettings {
+
+QString fileFor(const QString& sectionPath);
+
+// Rows from the file's lines by their first letters, in file order per kind: "L" not followed
+// by "d" gives a title, "P" an author, "Ld" a path; the value is what follows the first "="
+// (the whole line when there is none). Other lines (the section header, URL, keys in lower
+// case) give nothing. A missing author or path is empty; surplus P/Ld lines are ignored.
+// Picture 1 for the missing-title caption. A missing or unreadable file gives no rows.
+QList<BookRow> readRows(const QString& file);
+// The same from the file's bytes.
+QList<BookRow> parseRows(const QByteArray& bytes);
+// [Lp] URL; empty when the key or the file is missing.
+QString readUrl(const QString& file);
+
+// The file's bytes for these rows: "[Lp]", then L0.., P0.., Ld0.. (1251, CR LF). No URL.
+QByteArray rowsBytes(const QList<BookRow>& rows);
+// Replaces the file with the rows (an attached page is dropped); throws IoError.
+void writeRows(const QString& file, const QList<BookRow>& rows);
+// Sets [Lp] URL and keeps the rest of the file; throws IoError.
+void writeUrl(const QString& file, const QString& url);
+
+} // namespace SectionSettings

@@ -1,0 +1,91 @@
+#include "BookTableModel.h"
+#include "TestUtil.h"
+#include "Win1251Order.h"
+
+#include <QPersistentModelIndex>
+
+#include <gtest/gtest.h>
+
+TEST(TableOrder, Cp1251ByteOrder) {
+    // Each text sorts before the next one.
+    const QStringList ascending = {
+        "", "0", "A", "Z", "[", "a", "z", "Ё", "ё", "А", "Б", "Я", "а", "б", "ж", "я",
+    };
+    for (qsizetype i = 0; i + 1 < ascending.size(); ++i) {
+        EXPECT_LT(compareCp1251(ascending[i], ascending[i + 1]), 0)
+            << ascending[i].toStdString() << " < " << ascending[i + 1].toStdString();
+        EXPECT_GT(compareCp1251(ascending[i + 1], ascending[i]), 0);
+    }
+    EXPECT_EQ(compareCp1251("Бытие", "Бытие"), 0);
+    EXPECT_LT(compareCp1251("Быт", "Бытие"), 0);
+    EXPECT_LT(compareCp1251("Ёлка", "Ангел"), 0);
+    // A character outside the code page counts as its "&#N;" reference.
+    EXPECT_LT(compareCp1251(QString(QChar(0x4E00)), "'"), 0);
+    EXPECT_GT(compareCp1251(QString(QChar(0x4E00)), "%"), 0);
+}
+
+TEST(TableOrder, ModelSortsStablyByTheChosenColumn) {
+    BookTableModel model;
+    model.setRows({
+        bookRow("яблоко", "Б", "3"),
+        bookRow("Apple", "А", "1"),
+        bookRow("apple", "Б", "2"),
+        bookRow("Ёж", "А", "4"),
+        bookRow("Арбуз", "Б", "5"),
+    });
+    const auto paths = [&model] {
+        QString s;
+        for (const BookRow& r : model.rows())
+            s += r.path;
+        return s;
+    };
+    EXPECT_EQ(model.sortColumn(), 0);
+    EXPECT_EQ(paths(), "12453");
+
+    // Equal authors keep their present order; sorting again changes nothing.
+    model.sortBy(1);
+    EXPECT_EQ(paths(), "14253");
+    model.sortBy(1);
+    EXPECT_EQ(paths(), "14253");
+
+    // setRows sorts by the current column.
+    model.setRows({bookRow("x", "В", "1"), bookRow("y", "А", "2")});
+    EXPECT_EQ(paths(), "21");
+    model.sort(0, Qt::DescendingOrder); // the header click: always ascending
+    EXPECT_EQ(paths(), "12");
+}
+
+TEST(TableOrder, ModelColumnsRemovalAndPersistentIndexes) {
+    BookTableModel model;
+    model.setRows({bookRow("b", "x", "p2"), bookRow("a", "y", "p1", 1), bookRow("c", "z", "p3")});
+    EXPECT_EQ(model.columnCount(), 4);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Название книги");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Имя автора");
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), "Путь");
+    EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), "Папка");
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), "p1");
+
+    // A selected row stays selected when the table is re-sorted.
+    const QPersistentModelIndex selected(model.index(0, 0)); // "a"
+    model.sortBy(2);
+    model.sortBy(1);
+    model.sortBy(2);
+    EXPECT_EQ(model.data(selected).toString(), "a");
+
+    model.removeRowsAt({2, 0, 2});
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.row(0).caption, "b");
+    model.clear();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(TableOrder, SortsTwentyThousandRowsByKeys) {
+    QList<BookRow> rows;
+    for (int i = 0; i < 20000; ++i)
+        rows.append(bookRow(QStringLiteral("Книга %1").arg((i * 7919) % 20000, 5, 10, QChar(u'0')),
+                            QString(), QString::number(i)));
+    BookTableModel model;
+    model.setRows(rows);
+    for (int i = 0; i + 1 < model.rowCount(); ++i)
+        ASSERT_LT(compareCp1251(model.row(i).caption, model.row(i + 1).caption), 0);
+}
