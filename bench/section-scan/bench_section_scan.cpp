@@ -1,0 +1,149 @@
+// Driver of the section benchmarks: builds the data and runs the program's own code paths.
+//   bench_section_scan books <section folder> <count> <kilobytes>   write the book files
+//   bench_section_scan settings <file> <rows>                        write a settings file
+//   bench_section_scan scan <section folder> <program folder>        rebuild the section
+//   bench_section_scan show <settings file> <runs>                   show a section vs read lines
+#include "BookTableModel.h"
+#include "Cp1251.h"
+#include "SectionScan.h"
+#include "SectionSettings.h"
+#include "TextFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cstdio>
+
+namespace {
+
+const QStringList kWords = {
+    QStringLiteral("Господь"),   QStringLiteral("благодать"), QStringLiteral("и"),
+    QStringLiteral("в"),         QStringLiteral("слово"),     QStringLiteral("душа"),
+    QStringLiteral("молитва"),   QStringLiteral("терпение"),  QStringLiteral("любовь"),
+    QStringLiteral("ибо"),       QStringLiteral("не"),        QStringLiteral("святой"),
+    QStringLiteral("Евангелие"), QStringLiteral("апостол"),   QStringLiteral("человек"),
+    QStringLiteral("сердце"),    QStringLiteral("покаяние"),  QStringLiteral("мир"),
+    QStringLiteral("Церковь"),   QStringLiteral("вера"),      QStringLiteral("что"),
+    QStringLiteral("от"),        QStringLiteral("спасение"),  QStringLiteral("Христос"),
+};
+
+QByteArray paragraph(QRandomGenerator& rng, const QList<QByteArray>& words) {
+    QByteArray p = "<p class=\"fr4\">";
+    const int count = 20 + int(rng.bounded(30));
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            p += ' ';
+        const QByteArray& w = words.at(int(rng.bounded(int(words.size()))));
+        if (rng.bounded(12) == 0)
+            p += "<b>" + w + "</b>";
+        else
+            p += w;
+    }
+    p += ".</p>\r\n";
+    return p;
+}
+
+int writeBooks(const QString& folder, int count, int kilobytes) {
+    QDir().mkpath(folder);
+    QList<QByteArray> words;
+    for (const QString& w : kWords)
+        words.append(Cp1251::encode(w));
+    QRandomGenerator rng(1251);
+    for (int n = 0; n < count; ++n) {
+        QByteArray book;
+        book.reserve(kilobytes * 1024 + 4096);
+        book += "<html>\r\n<head>\r\n";
+        book += Cp1251::encode(QStringLiteral("<!--Автор книги номер %1-->\r\n").arg(n));
+        book +=
+            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">\r\n";
+        book += Cp1251::encode(QStringLiteral("<title>Книга %1: о молитве и терпении</title>\r\n")
+                                   .arg((n * 7919) % count));
+        book += "<link rel=\"stylesheet\" type=\"text/css\" href=\"styles/theme.css\">\r\n";
+        book += "</head>\r\n<body>\r\n";
+        while (book.size() < qsizetype(kilobytes) * 1024)
+            book += paragraph(rng, words);
+        book += "</body>\r\n</html>\r\n";
+        QFile f(folder + QStringLiteral("/book%1.htm").arg(n, 5, 10, QLatin1Char('0')));
+        if (!f.open(QIODevice::WriteOnly) || f.write(book) != book.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int writeSettings(const QString& file, int count) {
+    QRandomGenerator rng(1251);
+    QList<BookRow> rows;
+    for (int n = 0; n < count; ++n) {
+        BookRow r;
+        r.caption = kWords.at(int(rng.bounded(int(kWords.size())))) +
+                    QStringLiteral(" %1, том %2").arg(rng.bounded(100000)).arg(n % 7);
+        r.author = QStringLiteral("Автор ") + kWords.at(int(rng.bounded(int(kWords.size()))));
+        r.path =
+            QStringLiteral("01,Каталог\\01,Раздел\\book%1.htm").arg(n, 5, 10, QLatin1Char('0'));
+        rows.append(r);
+    }
+    SectionSettings::writeRows(file, rows);
+    return 0;
+}
+
+int scan(const QString& section, const QString& programFolder) {
+    QElapsedTimer t;
+    t.start();
+    const ScanResult result = ScanSectionBooks(section, programFolder);
+    // The program lists the rows in the sorted table and writes the settings file from it.
+    BookTableModel model;
+    model.setRows(result.rows);
+    SectionSettings::writeRows(SectionSettings::fileFor(section), model.rows());
+    std::printf("scanned %lld books in %lld ms\n", qlonglong(result.rows.size()),
+                qlonglong(t.elapsed()));
+    return result.unreadable.isEmpty() ? 0 : 1;
+}
+
+int show(const QString& file, int runs) {
+    qint64 best = -1, bestLines = -1;
+    qsizetype rows = 0, lines = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const QStringList l = TextFile::readLines(file);
+        const qint64 e = t.nsecsElapsed();
+        lines = l.size();
+        if (bestLines < 0 || e < bestLines)
+            bestLines = e;
+
+        t.start();
+        BookTableModel model;
+        model.setRows(SectionSettings::readRows(file));
+        const qint64 e2 = t.nsecsElapsed();
+        rows = model.rowCount();
+        if (best < 0 || e2 < best)
+            best = e2;
+    }
+    std::printf("show: %lld rows in %.2f ms; read and split %lld lines in %.2f ms\n",
+                qlonglong(rows), best / 1e6, qlonglong(lines), bestLines / 1e6);
+    std::printf("section-show ratio: %.2f (goal <= 3)\n", double(best) / double(bestLines));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    const QString mode = a.value(1);
+    if (mode == QLatin1String("books") && a.size() == 5)
+        return writeBooks(a[2], a[3].toInt(), a[4].toInt());
+    if (mode == QLatin1String("settings") && a.size() == 4)
+        return writeSettings(a[2], a[3].toInt());
+    if (mode == QLatin1String("scan") && a.size() == 4)
+        return scan(a[2], a[3]);
+    if (mode == QLatin1String("show") && a.size() == 4)
+        return show(a[2], a[3].toInt());
+    std::fprintf(stderr, "usage: see the comment at the top of bench_section_scan.cpp\n");
+    return 2;
+}
