@@ -1,0 +1,408 @@
+#include "SectionSearch.h"
+
+#include "ByteFinder.h"
+#include "Cp1251.h"
+#include "IoError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QByteArray w(QStringView s) {
+    return Cp1251::encode(s);
+}
+
+// Lines joined with CR LF after each, as 1251 bytes.
+QByteArray lines(std::initializer_list<QStringView> ls) {
+    QByteArray out;
+    for (QStringView l : ls)
+        out.append(w(l)).append("\r\n");
+    return out;
+}
+
+// The fixed texts of the generated pages, encoded once.
+struct Texts {
+    QByteArray copyHead = lines({u"<html>", u"<head>",
+                                 u"<link rel=\"stylesheet\" type=\"text/css\" "
+                                 u"href=\"../../styles/theme.css\">",
+                                 u"</head>", u"<body>"});
+    QByteArray tail = lines({u"</body>", u"</html>"});
+    QByteArray pageHead = lines({u"<html>", u"<head>",
+                                 u"<link rel=\"stylesheet\" type=\"text/css\" "
+                                 u"href=\"../../styles/theme1.css\">",
+                                 u"<base target=\"top\">", u"</head>", u"<body>"});
+    QByteArray firstPageNote = lines({u"<p class=fr4><font size=\"4\" face=\"Arial\" "
+                                      u"color=\"#FFCC00\">Книги следуют в алфавитном "
+                                      u"порядке</font></p>"});
+    QByteArray pagesNotice = lines({u"<p class=fr4><font size=\"4\" face=\"Arial\" "
+                                    u"color=\"#009900\">Указаны номера страниц <font "
+                                    u"color=\"#ff0000\">оригинала</font></font></p>"});
+    QByteArray pageLink = w(u"<p><a target=\"bottom\" href=\"FindResult ");
+    QByteArray nextLinkEnd = w(u".htm\">Следующая страница поиска >>></a></p>\r\n");
+    QByteArray prevLinkEnd = w(u".htm\"><<< Предыдущая страница поиска</a></p>\r\n");
+    QByteArray pageWord = w(u", стр. ");
+    QByteArray anchorOpen = "<a name=\"Lp";
+    QByteArray anchorMid = "\"><font color=\"#FF0001\"><b>";
+    QByteArray anchorClose = "</b></font></a>";
+    QByteArray explore =
+        lines({u"<html>", u"<head>",
+               u"<link rel=\"stylesheet\" type=\"text/css\" href=\"../../styles/theme1.css\">",
+               u"<title>Поисковая система Vuduver</title>", u"</head>", u"<frameset rows=\"*,*\">",
+               u"<frame name=\"top\" src=\"FindStart.htm\" target=\"bottom\">",
+               u"<frame name=\"bottom\" src=\"FindResult 1.htm\" target=\"top\">", u"<noframes>",
+               u"<body>",
+               u"<p>Эта страница использует рамки, однако ваш обозреватель их не поддерживает.</p>",
+               u"</body>", u"</noframes>", u"</frameset>", u"</html>"});
+    QByteArray startHead(bool withBase) const {
+        QByteArray out = lines({u"<html>", u"<head>",
+                                u"<link rel=\"stylesheet\" type=\"text/css\" "
+                                u"href=\"../../styles/theme.css\">"});
+        if (withBase)
+            out += lines({u"<base target=\"top\">"});
+        out += lines({u"<title>Стартовая страница поиска</title>", u"</head>", u"<body>",
+                      u"<p class=\"fr2\">Стартовая страница</p>",
+                      u"<p class=\"msotitle\">Поисковая система Vuduver</p>"});
+        return out;
+    }
+    QByteArray foundIntro = w(u"<p class=\"fr8\">Количество употреблений текста <span class=fr4>");
+    QByteArray foundMid = w(u"</span> в разделе ");
+    QByteArray foundTotal = w(u": <span class=fr4>");
+    QByteArray foundEnd = w(u"</span>.</p>\r\n");
+    QByteArray foundRest =
+        lines({u"<p class=\"fr8\">В нижней части окна представлены абзацы книг, содержащие искомый "
+               u"текст.</p>",
+               u"<p class=\"fr8\">Гиперссылка на <span class=fr4>названии книги</span>, в начале "
+               u"каждого абзаца, открывает данный абзац в <span class=fr4>основном тексте "
+               u"книги</span>. Искомый текст выделяется <span class=fr4>красным</span> цветом.</p>",
+               u"<p class=\"fr8\">Надпись на панели поиска содержит количество употреблений "
+               u"искомого текста, во всех книгах раздела.</p>",
+               u"</body>", u"</html>"});
+    QByteArray missingIntro = w(u"<p class=\"fr8\">Искомый текст <span class=fr4>");
+    QByteArray missingMid = w(u"</span>, в разделе <span class=fr4>");
+    QByteArray missingEnd = w(u"</span> не найден!</p>\r\n");
+    QByteArray missingRest =
+        lines({u"<p class=\"fr8\">Попробуйте продолжить поиск во внутренних папках раздела,если "
+               u"таковые имеются, или измените условия поиска.</p>",
+               u"</body>", u"</html>"});
+};
+
+const Texts& texts() {
+    static const Texts t;
+    return t;
+}
+
+void writeWhole(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        throw IoError(path, f.errorString());
+    if (f.write(bytes) != bytes.size())
+        throw IoError(path, f.errorString());
+    f.close();
+    if (f.error() != QFileDevice::NoError)
+        throw IoError(path, f.errorString());
+}
+
+// Reads a whole book into buf (reusing its memory); a missing file gives no bytes.
+void readBook(const QString& path, QByteArray& buf) {
+    buf.resize(0);
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw IoError(path, f.errorString());
+    const qint64 size = f.size();
+    buf.resize(size);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 r = f.read(buf.data() + got, size - got);
+        if (r < 0)
+            throw IoError(path, f.errorString());
+        if (r == 0)
+            break;
+        got += r;
+    }
+    buf.resize(got);
+}
+
+bool isWordAfter(char c) {
+    switch (c) {
+    case ' ':
+    case '.':
+    case ',':
+    case '!':
+    case ':':
+    case ';':
+    case '"':
+    case '?':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isWordBefore(char c) {
+    return c == ' ' || c == '"' || c == '>' || c == '(';
+}
+
+int highlight(const char* line, qsizetype len, const ByteFinder& finder, bool wholeWord,
+              qint64 firstAnchor, QByteArray& out) {
+    const qsizetype L = finder.size();
+    if (L == 0) {
+        out.append(line, len);
+        return 0;
+    }
+    const Texts& t = texts();
+    qsizetype copied = 0;
+    qsizetype scan = 1; // an occurrence at the first byte is never taken
+    int k = 0;
+    while (scan + L <= len) {
+        const qsizetype o = finder.find(line, len, scan);
+        if (o < 0)
+            break;
+        if (wholeWord && !(o + L < len && isWordAfter(line[o + L]) && isWordBefore(line[o - 1]))) {
+            scan = o + L + 1;
+            continue;
+        }
+        out.append(line + copied, o - copied)
+            .append(t.anchorOpen)
+            .append(QByteArray::number(firstAnchor + k))
+            .append(t.anchorMid)
+            .append(line + o, L)
+            .append(t.anchorClose);
+        copied = o + L;
+        ++k;
+        scan = o + L + 2;
+    }
+    out.append(line + copied, len - copied);
+    return k;
+}
+
+// The result pages: the current page in memory, written when it holds 100 entries.
+class ResultPages {
+public:
+    explicit ResultPages(const QString& folder) : folder_(folder) {
+        page_.append(texts().pageHead).append(texts().firstPageNote);
+    }
+    QByteArray& buffer() { return page_; }
+    int number() const { return number_; }
+    // Counts one entry just appended; closes the page at 100.
+    void entryAdded() {
+        if (++entries_ < kEntriesPerPage)
+            return;
+        const Texts& t = texts();
+        const QByteArray next = QByteArray::number(number_ + 1);
+        page_.append(t.pageLink).append(next).append(t.nextLinkEnd).append(t.tail);
+        writeWhole(pagePath(number_), page_);
+        page_.resize(0);
+        page_.append(t.pageHead)
+            .append(t.pageLink)
+            .append(QByteArray::number(number_))
+            .append(t.prevLinkEnd);
+        ++number_;
+        entries_ = 0;
+    }
+    void finish() {
+        page_.append(texts().tail);
+        writeWhole(pagePath(number_), page_);
+    }
+
+private:
+    static constexpr int kEntriesPerPage = 100;
+    QString pagePath(int n) const {
+        return folder_ + QStringLiteral("/FindResult ") + QString::number(n) +
+               QStringLiteral(".htm");
+    }
+    QString folder_;
+    QByteArray page_;
+    int number_ = 1;
+    int entries_ = 0;
+};
+
+// The scan of one search over all books, with its counters and reusable buffers.
+class Scan {
+public:
+    Scan(const QString& text, const SearchOptions& options, const QString& folder)
+        : needle_(Cp1251::encode(text)), finder_(needle_, options.matchCase),
+          marker_(QByteArrayView("<!--egw-->"), true), options_(options), folder_(folder),
+          pages_(folder),
+          // A line never holds a line break, so such a text is found nowhere.
+          searchable_(!needle_.isEmpty() && !needle_.contains('\r') && !needle_.contains('\n')) {}
+
+    void book(const SearchBook& b);
+    qint64 total() const { return total_; }
+    void finish() { pages_.finish(); }
+    int pages() const { return pages_.number(); }
+
+private:
+    int pageCountTo(qsizetype lineEnd);
+    void appendEntry(int pageCount, qint64 totalBefore);
+
+    QByteArray needle_;
+    ByteFinder finder_;
+    ByteFinder marker_;
+    SearchOptions options_;
+    QString folder_;
+    ResultPages pages_;
+    bool searchable_;
+    qint64 total_ = 0;
+
+    // Per book.
+    QByteArray data_, copy_, line_;
+    QByteArray fileName_, caption_;
+    qsizetype markerFrom_ = 0; // markers before this point are counted
+    qsizetype nextMarker_ = -2;
+    int pageCount_ = 0;
+};
+
+// Number of lines holding a page marker from the second line up to the line ending at lineEnd.
+int Scan::pageCountTo(qsizetype lineEnd) {
+    const char* d = data_.constData();
+    const qsizetype n = data_.size();
+    for (;;) {
+        if (nextMarker_ == -2)
+            nextMarker_ = marker_.find(d, n, markerFrom_);
+        if (nextMarker_ < 0 || nextMarker_ >= lineEnd)
+            return pageCount_;
+        ++pageCount_;
+        const qsizetype e = findLineBreak(d, n, nextMarker_);
+        markerFrom_ = e < 0 ? n : e;
+        nextMarker_ = -2;
+    }
+}
+
+void Scan::appendEntry(int pageCount, qint64 totalBefore) {
+    const Texts& t = texts();
+    QByteArray& page = pages_.buffer();
+    page.append("<p><a href=\"")
+        .append(fileName_)
+        .append("#Lp")
+        .append(QByteArray::number(totalBefore))
+        .append("\">")
+        .append(caption_);
+    if (pageCount != 0)
+        page.append(t.pageWord).append(QByteArray::number(pageCount));
+    page.append("</a></p>").append(line_).append("\r\n");
+}
+
+void Scan::book(const SearchBook& b) {
+    const Texts& t = texts();
+    const QString name = QFileInfo(b.filePath).fileName();
+    fileName_ = Cp1251::encode(name);
+    caption_ = Cp1251::encode(b.caption);
+    readBook(b.filePath, data_);
+    const char* d = data_.constData();
+    const qsizetype n = data_.size();
+
+    copy_.resize(0);
+    copy_.reserve(n + n / 8 + 1024);
+    copy_.append(t.copyHead);
+
+    // The first line is neither searched nor copied.
+    qsizetype pos = n;
+    if (const qsizetype e = findLineBreak(d, n, 0); e >= 0)
+        pos = (d[e] == '\r' && e + 1 < n && d[e + 1] == '\n') ? e + 2 : e + 1;
+    markerFrom_ = pos;
+    nextMarker_ = -2;
+    pageCount_ = 0;
+
+    qsizetype nextHit = searchable_ ? finder_.find(d, n, pos) : -1;
+    qsizetype runStart = pos, runEnd = pos; // lines copied as they are (ending in CR LF)
+    auto flushRun = [&] { copy_.append(d + runStart, runEnd - runStart); };
+    while (pos < n) {
+        const qsizetype e = findLineBreak(d, n, pos);
+        const qsizetype lineEnd = e < 0 ? n : e;
+        const qsizetype next = e < 0                                             ? n
+                               : (d[e] == '\r' && e + 1 < n && d[e + 1] == '\n') ? e + 2
+                                                                                 : e + 1;
+        if (nextHit >= 0 && nextHit < lineEnd) {
+            flushRun();
+            const int pageCount = pageCountTo(lineEnd);
+            line_.resize(0);
+            const int k =
+                highlight(d + pos, lineEnd - pos, finder_, options_.wholeWord, total_, line_);
+            const qint64 before = total_;
+            total_ += k;
+            copy_.append(line_).append("\r\n");
+            if (k > 0) {
+                if (total_ == 1 && pageCount != 0)
+                    pages_.buffer().append(t.pagesNotice);
+                appendEntry(pageCount, before);
+                pages_.entryAdded();
+            }
+            nextHit = finder_.find(d, n, next);
+            runStart = runEnd = next;
+        } else if (next == lineEnd + 2) {
+            runEnd = next; // ends in CR LF already
+        } else {
+            flushRun();
+            copy_.append(d + pos, lineEnd - pos).append("\r\n");
+            runStart = runEnd = next;
+        }
+        pos = next;
+    }
+    flushRun();
+    copy_.append(t.tail);
+    writeWhole(folder_ + u'/' + name, copy_);
+}
+
+} // namespace
+
+QByteArray SummaryText(const QString& text) {
+    QString s = text;
+    s.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'>', QStringLiteral("&gt;"))
+        .replace(u'"', QStringLiteral("&quot;"));
+    return Cp1251::encode(s);
+}
+
+void WriteFindExplore(const QString& resultsFolder) {
+    writeWhole(resultsFolder + QStringLiteral("/FindExplore.htm"), texts().explore);
+}
+
+SearchOutcome RunSectionSearch(const QList<SearchBook>& books, const QString& text,
+                               const SearchOptions& options, const QString& resultsFolder,
+                               const QString& sectionName,
+                               const std::function<void(qint64)>& progress) {
+    Scan scan(text, options, resultsFolder);
+    for (const SearchBook& b : books) {
+        scan.book(b);
+        if (progress)
+            progress(scan.total());
+    }
+    scan.finish();
+
+    const Texts& t = texts();
+    const QByteArray section = Cp1251::encode(sectionName);
+    QByteArray start;
+    if (scan.total() > 0) {
+        start.append(t.startHead(true))
+            .append(t.foundIntro)
+            .append(SummaryText(text))
+            .append(t.foundMid)
+            .append(section)
+            .append(t.foundTotal)
+            .append(QByteArray::number(scan.total()))
+            .append(t.foundEnd)
+            .append(t.foundRest);
+    } else {
+        start.append(t.startHead(false))
+            .append(t.missingIntro)
+            .append(SummaryText(text))
+            .append(t.missingMid)
+            .append(section)
+            .append(t.missingEnd)
+            .append(t.missingRest);
+    }
+    writeWhole(resultsFolder + QStringLiteral("/FindStart.htm"), start);
+    // With nothing found, result page 1 holds only its head and tail: finish() wrote it so.
+    return SearchOutcome{scan.total(), scan.pages()};
+}
+
+int HighlightLine(QByteArrayView line, QByteArrayView needle, const SearchOptions& options,
+                  qint64 firstAnchor, QByteArray& out) {
+    const ByteFinder finder(needle, options.matchCase);
+    return highlight(line.data(), line.size(), finder, options.wholeWord, firstAnchor, out);
+}

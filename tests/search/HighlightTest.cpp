@@ -1,0 +1,98 @@
+#include "ByteFinder.h"
+#include "SectionSearch.h"
+#include "TestText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct HighlightCase {
+    const char* name;
+    QString needle;
+    QString line;
+    bool matchCase;
+    bool wholeWord;
+    qint64 firstAnchor;
+    QString expected;
+    int accepted;
+};
+
+const QString kW = QStringLiteral("слово");
+
+class Highlight : public ::testing::TestWithParam<HighlightCase> {};
+
+TEST_P(Highlight, MarksAcceptedOccurrences) {
+    const HighlightCase& c = GetParam();
+    QByteArray out = "prefix|";
+    const int k = HighlightLine(cp(c.line), cp(c.needle), SearchOptions{c.matchCase, c.wholeWord},
+                                c.firstAnchor, out);
+    EXPECT_EQ(k, c.accepted);
+    EXPECT_EQ(out, cp(QStringLiteral("prefix|") + c.expected));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, Highlight, ::testing::Values(
+    HighlightCase{"InsideLongerWord", QStringLiteral("вед"), QStringLiteral("x Дедевед читает"),
+                  false, false, 0, QStringLiteral("x Деде") + mark(0, QStringLiteral("вед")) +
+                  QStringLiteral(" читает"), 1},
+    HighlightCase{"InsideLongerWordWhole", QStringLiteral("вед"), QStringLiteral("x Дедевед читает"),
+                  false, true, 0, QStringLiteral("x Дедевед читает"), 0},
+    HighlightCase{"WholeBeforeFullStop", kW, QStringLiteral("Он сказал слово."), false, true, 4,
+                  QStringLiteral("Он сказал ") + mark(4, kW) + QStringLiteral("."), 1},
+    HighlightCase{"WholeAfterParenthesis", kW, QStringLiteral("см. (слово тут)"), false, true, 0,
+                  QStringLiteral("см. (") + mark(0, kW) + QStringLiteral(" тут)"), 1},
+    HighlightCase{"WholeBeforeClosingParenthesis", kW, QStringLiteral("см. (слово)"), false,
+                  true, 0, QStringLiteral("см. (слово)"), 0},
+    HighlightCase{"WholeAfterQuoteAndTag", kW, QStringLiteral("<b>слово\" и \"слово?"), false,
+                  true, 0, QStringLiteral("<b>") + mark(0, kW) + QStringLiteral("\" и \"") +
+                  mark(1, kW) + QStringLiteral("?"), 2},
+    HighlightCase{"WholeBeforeHyphen", kW, QStringLiteral("a слово-то"), false, true, 0,
+                  QStringLiteral("a слово-то"), 0},
+    HighlightCase{"WholeAtLineEnd", kW, QStringLiteral("это слово"), false, true, 0,
+                  QStringLiteral("это слово"), 0},
+    HighlightCase{"AtLineEndNotWhole", kW, QStringLiteral("это слово"), false, false, 0,
+                  QStringLiteral("это ") + mark(0, kW), 1},
+    HighlightCase{"AtFirstCharacter", kW, QStringLiteral("слово и всё"), false, false, 0,
+                  QStringLiteral("слово и всё"), 0},
+    HighlightCase{"OneCharacterApart", kW, QStringLiteral("a слово слово b"), false, false, 0,
+                  QStringLiteral("a ") + mark(0, kW) + QStringLiteral(" слово b"), 1},
+    HighlightCase{"TwoCharactersApart", kW, QStringLiteral("a слово, слово b"), false, false, 0,
+                  QStringLiteral("a ") + mark(0, kW) + QStringLiteral(", ") + mark(1, kW) +
+                  QStringLiteral(" b"), 2},
+    HighlightCase{"TwoAcceptedAnchors", kW, QStringLiteral("a Слово, и СЛОВО."), false, true, 7,
+                  QStringLiteral("a ") + mark(7, QStringLiteral("Слово")) + QStringLiteral(", и ") +
+                  mark(8, QStringLiteral("СЛОВО")) + QStringLiteral("."), 2},
+    HighlightCase{"MatchCase", kW, QStringLiteral("a Слово слово"), true, false, 0,
+                  QStringLiteral("a Слово ") + mark(0, kW), 1},
+    HighlightCase{"IgnoreCaseYo", QStringLiteral("ёж"), QStringLiteral("a ЁЖ b"), false, false, 0,
+                  QStringLiteral("a ") + mark(0, QStringLiteral("ЁЖ")) + QStringLiteral(" b"), 1},
+    // A rejected occurrence skips the byte after it: the second "a " starts there.
+    HighlightCase{"RejectedSkipsNextByte", QStringLiteral("a "), QStringLiteral("x a a ."), false,
+                  true, 0, QStringLiteral("x a a ."), 0},
+    HighlightCase{"MarkupMatchesToo", QStringLiteral("class"), QStringLiteral("<p class=x>"),
+                  true, false, 0, QStringLiteral("<p ") + mark(0, QStringLiteral("class")) +
+                  QStringLiteral("=x>"), 1},
+    HighlightCase{"OneByteNeedle", QStringLiteral("я"), QStringLiteral("Я я-я"), false, false, 0,
+                  QStringLiteral("Я ") + mark(0, QStringLiteral("я")) + QStringLiteral("-я"), 1}),
+    [](const ::testing::TestParamInfo<HighlightCase>& i) { return std::string(i.param.name); });
+// clang-format on
+
+// The SIMD scan and its byte-by-byte tail must agree with a plain search at every offset.
+TEST(ByteFinder, AgreesWithPlainSearchAtEveryOffset) {
+    QByteArray hay;
+    for (int i = 0; i < 200; ++i)
+        hay.append(cp(i % 7 == 0 ? QStringLiteral("СлОвО") : QStringLiteral("сло ")));
+    for (bool matchCase : {false, true}) {
+        const ByteFinder f(cp(kW), matchCase);
+        const QByteArray lowHay = matchCase ? hay : Cp1251::toLower(hay);
+        for (qsizetype from = 0; from <= hay.size(); ++from)
+            ASSERT_EQ(f.find(hay, from), lowHay.indexOf(cp(kW), from))
+                << "from " << from << " matchCase " << matchCase;
+    }
+    EXPECT_EQ(ByteFinder(QByteArrayView(), true).find(hay, 0), -1);
+    EXPECT_EQ(findLineBreak("abc\ndef", 7, 0), 3);
+    EXPECT_EQ(findLineBreak("0123456789abcdefghij\r", 21, 4), 20);
+    EXPECT_EQ(findLineBreak("abc", 3, 0), -1);
+}
+
+} // namespace

@@ -1,0 +1,265 @@
+#include "SectionSearch.h"
+#include "IoError.h"
+#include "TempLibrary.h"
+#include "TestText.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kHead1 = crlf({
+    QStringLiteral("<html>"),
+    QStringLiteral("<head>"),
+    QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"../../styles/theme1.css\">"),
+    QStringLiteral("<base target=\"top\">"),
+    QStringLiteral("</head>"),
+    QStringLiteral("<body>"),
+});
+const QString kFirstNote =
+    QStringLiteral("<p class=fr4><font size=\"4\" face=\"Arial\" color=\"#FFCC00\">Книги следуют в "
+                   "алфавитном порядке</font></p>\r\n");
+const QString kNotice = QStringLiteral(
+    "<p class=fr4><font size=\"4\" face=\"Arial\" color=\"#009900\">Указаны номера страниц <font "
+    "color=\"#ff0000\">оригинала</font></font></p>\r\n");
+const QString kTail = QStringLiteral("</body>\r\n</html>\r\n");
+const QString kCopyHead = crlf({
+    QStringLiteral("<html>"),
+    QStringLiteral("<head>"),
+    QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"../../styles/theme.css\">"),
+    QStringLiteral("</head>"),
+    QStringLiteral("<body>"),
+});
+
+QString nextLink(int n) {
+    return QStringLiteral("<p><a target=\"bottom\" href=\"FindResult ") + QString::number(n) +
+           QStringLiteral(".htm\">Следующая страница поиска >>></a></p>\r\n");
+}
+QString prevLink(int n) {
+    return QStringLiteral("<p><a target=\"bottom\" href=\"FindResult ") + QString::number(n) +
+           QStringLiteral(".htm\"><<< Предыдущая страница поиска</a></p>\r\n");
+}
+
+class SectionSearch : public ::testing::Test {
+protected:
+    TempLibrary lib;
+    QString results = lib.mkdir(QStringLiteral("system/find1"));
+
+    QString book(const QString& name, const QString& text) {
+        return lib.write(QStringLiteral("Раздел/") + name, cp(text));
+    }
+    QString read(const QString& name) {
+        return Cp1251::decode(lib.read(QStringLiteral("system/find1/") + name));
+    }
+    SearchOutcome run(const QList<SearchBook>& books, const QString& text,
+                      SearchOptions options = {}) {
+        return RunSectionSearch(books, text, options, results, QStringLiteral("Раздел"));
+    }
+};
+
+// A small search written out in full: entries with and without a page number, two
+// occurrences in one line, a line found only at its first character, a marker in the first
+// line (not counted), mixed line breaks, and a missing book.
+TEST_F(SectionSearch, WritesPagesAndCopiesExactly) {
+    const QString a = book(QStringLiteral("a.htm"), QStringLiteral("<html> слово <!--egw-->\r\n"
+                                                                   "<head><title>Т</title></head>\n"
+                                                                   "<p>Первое слово здесь</p>\r\n"
+                                                                   "<!--egw--><!--egw-->\r"
+                                                                   "<p>Слово и слово.</p>\r\n"
+                                                                   "слово в начале\r\n"
+                                                                   "</html>"));
+    const QString missing = lib.path(QStringLiteral("Раздел/b.htm"));
+    QList<qint64> progress;
+    const SearchOutcome out = RunSectionSearch(
+        {{QStringLiteral("Книга А"), a}, {QStringLiteral("Нет"), missing}}, QStringLiteral("слово"),
+        {}, results, QStringLiteral("Раздел"), [&](qint64 t) { progress << t; });
+    EXPECT_EQ(out.total, 3);
+    EXPECT_EQ(out.resultPages, 1);
+    EXPECT_EQ(progress, (QList<qint64>{3, 3}));
+
+    EXPECT_EQ(read(QStringLiteral("FindResult 1.htm")),
+              kHead1 + kFirstNote +
+                  QStringLiteral("<p><a href=\"a.htm#Lp0\">Книга А</a></p><p>Первое ") +
+                  mark(0, QStringLiteral("слово")) + QStringLiteral(" здесь</p>\r\n") +
+                  QStringLiteral("<p><a href=\"a.htm#Lp1\">Книга А, стр. 1</a></p><p>") +
+                  mark(1, QStringLiteral("Слово")) + QStringLiteral(" и ") +
+                  mark(2, QStringLiteral("слово")) + QStringLiteral(".</p>\r\n") + kTail);
+    EXPECT_EQ(read(QStringLiteral("a.htm")),
+              kCopyHead + QStringLiteral("<head><title>Т</title></head>\r\n<p>Первое ") +
+                  mark(0, QStringLiteral("слово")) +
+                  QStringLiteral(" здесь</p>\r\n<!--egw--><!--egw-->\r\n<p>") +
+                  mark(1, QStringLiteral("Слово")) + QStringLiteral(" и ") +
+                  mark(2, QStringLiteral("слово")) +
+                  QStringLiteral(".</p>\r\nслово в начале\r\n</html>\r\n") + kTail);
+    EXPECT_EQ(read(QStringLiteral("b.htm")), kCopyHead + kTail);
+    EXPECT_EQ(
+        read(QStringLiteral("FindStart.htm")),
+        crlf({
+            QStringLiteral("<html>"),
+            QStringLiteral("<head>"),
+            QStringLiteral(
+                "<link rel=\"stylesheet\" type=\"text/css\" href=\"../../styles/theme.css\">"),
+            QStringLiteral("<base target=\"top\">"),
+            QStringLiteral("<title>Стартовая страница поиска</title>"),
+            QStringLiteral("</head>"),
+            QStringLiteral("<body>"),
+            QStringLiteral("<p class=\"fr2\">Стартовая страница</p>"),
+            QStringLiteral("<p class=\"msotitle\">Поисковая система Vuduver</p>"),
+            QStringLiteral("<p class=\"fr8\">Количество употреблений текста <span "
+                           "class=fr4>слово</span> в разделе Раздел: <span "
+                           "class=fr4>3</span>.</p>"),
+            QStringLiteral("<p class=\"fr8\">В нижней части окна представлены абзацы книг, "
+                           "содержащие искомый текст.</p>"),
+            QStringLiteral("<p class=\"fr8\">Гиперссылка на <span class=fr4>названии "
+                           "книги</span>, в начале каждого абзаца, открывает данный абзац в "
+                           "<span class=fr4>основном тексте книги</span>. Искомый текст "
+                           "выделяется <span class=fr4>красным</span> цветом.</p>"),
+            QStringLiteral("<p class=\"fr8\">Надпись на панели поиска содержит количество "
+                           "употреблений искомого текста, во всех книгах раздела.</p>"),
+            QStringLiteral("</body>"),
+            QStringLiteral("</html>"),
+        }));
+}
+
+// The summary shows the typed text as text: markup in it is written as entities.
+TEST_F(SectionSearch, NotFoundFormEscapesTheText) {
+    const QString a = book(QStringLiteral("a.htm"),
+                           QStringLiteral("<html>\r\n<p>текст</p>\r\n <script>x</script>\r\n"));
+    const SearchOutcome out = run({{QStringLiteral("А"), a}}, QStringLiteral("<Script>\"&"), {});
+    EXPECT_EQ(out.total, 0);
+    EXPECT_EQ(out.resultPages, 1);
+    EXPECT_EQ(
+        read(QStringLiteral("FindStart.htm")),
+        crlf({
+            QStringLiteral("<html>"),
+            QStringLiteral("<head>"),
+            QStringLiteral(
+                "<link rel=\"stylesheet\" type=\"text/css\" href=\"../../styles/theme.css\">"),
+            QStringLiteral("<title>Стартовая страница поиска</title>"),
+            QStringLiteral("</head>"),
+            QStringLiteral("<body>"),
+            QStringLiteral("<p class=\"fr2\">Стартовая страница</p>"),
+            QStringLiteral("<p class=\"msotitle\">Поисковая система Vuduver</p>"),
+            QStringLiteral("<p class=\"fr8\">Искомый текст <span "
+                           "class=fr4>&lt;Script&gt;&quot;&amp;</span>, в разделе <span "
+                           "class=fr4>Раздел</span> не найден!</p>"),
+            QStringLiteral("<p class=\"fr8\">Попробуйте продолжить поиск во внутренних папках "
+                           "раздела,если таковые имеются, или измените условия поиска.</p>"),
+            QStringLiteral("</body>"),
+            QStringLiteral("</html>"),
+        }));
+    EXPECT_EQ(read(QStringLiteral("FindResult 1.htm")), kHead1 + kFirstNote + kTail);
+    // The found form escapes the same way.
+    run({{QStringLiteral("А"), a}}, QStringLiteral("<script>"), {});
+    EXPECT_TRUE(read(QStringLiteral("FindStart.htm"))
+                    .contains(QStringLiteral("<span class=fr4>&lt;script&gt;</span> в разделе")));
+}
+
+// Entries per page: 100, then the next page; a page closed at the last entry is followed by
+// one that holds only the link back.
+TEST_F(SectionSearch, PagesOfHundredEntries) {
+    struct Case {
+        int entries;
+        QList<int> perPage;
+    };
+    for (const Case& c : {Case{250, {100, 100, 50}}, Case{100, {100, 0}}, Case{99, {99}}}) {
+        SCOPED_TRACE(c.entries);
+        QDir(results).removeRecursively();
+        QDir().mkpath(results);
+        QString text = QStringLiteral("<html>\r\n");
+        for (int i = 0; i < c.entries; ++i)
+            text += QStringLiteral("<p>x слово</p>\r\n");
+        const QString a = book(QStringLiteral("a.htm"), text);
+        const SearchOutcome out = run({{QStringLiteral("А"), a}}, QStringLiteral("слово"));
+        EXPECT_EQ(out.total, c.entries);
+        ASSERT_EQ(out.resultPages, c.perPage.size());
+        int anchor = 0;
+        for (int p = 1; p <= c.perPage.size(); ++p) {
+            QString expected = p == 1 ? kHead1 + kFirstNote : kHead1 + prevLink(p - 1);
+            for (int i = 0; i < c.perPage[p - 1]; ++i, ++anchor)
+                expected += QStringLiteral("<p><a href=\"a.htm#Lp") + QString::number(anchor) +
+                            QStringLiteral("\">А</a></p><p>x ") +
+                            mark(anchor, QStringLiteral("слово")) + QStringLiteral("</p>\r\n");
+            if (p < c.perPage.size())
+                expected += nextLink(p + 1);
+            expected += kTail;
+            EXPECT_EQ(read(QStringLiteral("FindResult %1.htm").arg(p)), expected) << "page " << p;
+        }
+        EXPECT_FALSE(
+            lib.exists(QStringLiteral("system/find1/FindResult %1.htm").arg(c.perPage.size() + 1)));
+    }
+}
+
+// The notice that entries carry page numbers: only when the first accepted occurrence of the
+// whole search is alone in its line and lies after a page marker.
+TEST_F(SectionSearch, PageNumbersNotice) {
+    struct Case {
+        const char* name;
+        QString body;
+        bool notice;
+    };
+    const QList<Case> cases{
+        {"AloneAfterMarker", QStringLiteral("<!--egw-->\r\n<p>x слово</p>\r\n"), true},
+        {"MarkerInSameLine", QStringLiteral("<p><!--egw--> слово</p>\r\n"), true},
+        {"TwoInFirstLine", QStringLiteral("<!--egw-->\r\n<p>x слово, слово</p>\r\n"), false},
+        {"BeforeAnyMarker", QStringLiteral("<p>x слово</p>\r\n<!--egw-->\r\n<p>x слово</p>\r\n"),
+         false},
+        {"MarkerOnlyInFirstLine", QStringLiteral("<p>x слово</p>\r\n"), false},
+        {"RejectedFirstThenAccepted",
+         QStringLiteral("<!--egw-->\r\nслово в начале\r\n<p>x слово</p>\r\n"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString a =
+            book(QStringLiteral("a.htm"), QStringLiteral("<html><!--egw-->\r\n") + c.body);
+        run({{QStringLiteral("А"), a}}, QStringLiteral("слово"));
+        const QString page = read(QStringLiteral("FindResult 1.htm"));
+        EXPECT_EQ(page.startsWith(kHead1 + kFirstNote + kNotice), c.notice);
+        EXPECT_EQ(page.count(QStringLiteral("оригинала")), c.notice ? 1 : 0);
+    }
+}
+
+TEST_F(SectionSearch, OptionsApplyToEveryBook) {
+    const QString a = book(QStringLiteral("a.htm"),
+                           QStringLiteral("<html>\r\n<p>Слово, словом и слово.</p>\r\n"));
+    const QString b = book(QStringLiteral("b.htm"), QStringLiteral("<html>\r\n<p>(слово)</p>\r\n"));
+    struct Case {
+        SearchOptions options;
+        qint64 total;
+    };
+    for (const Case& c : {Case{{false, false}, 4}, Case{{true, false}, 3}, Case{{false, true}, 2},
+                          Case{{true, true}, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.options.matchCase << c.options.wholeWord);
+        EXPECT_EQ(run({{QStringLiteral("А"), a}, {QStringLiteral("Б"), b}}, QStringLiteral("слово"),
+                      c.options)
+                      .total,
+                  c.total);
+    }
+}
+
+TEST_F(SectionSearch, WriteFailureThrows) {
+    const QString a = book(QStringLiteral("a.htm"), QStringLiteral("<html>\r\nслово\r\n"));
+    EXPECT_THROW(RunSectionSearch({{QStringLiteral("А"), a}}, QStringLiteral("слово"), {},
+                                  lib.path(QStringLiteral("no/such/folder")), QStringLiteral("Р")),
+                 IoError);
+    EXPECT_THROW(WriteFindExplore(lib.path(QStringLiteral("no/such/folder"))), IoError);
+}
+
+TEST(FindExplore, ExactBytes) {
+    TempLibrary lib;
+    WriteFindExplore(lib.root());
+    EXPECT_EQ(lib.read(QStringLiteral("FindExplore.htm")),
+              cp(QStringLiteral(
+                  "<html>\r\n<head>\r\n"
+                  "<link rel=\"stylesheet\" type=\"text/css\" href=\"../../styles/theme1.css\">\r\n"
+                  "<title>Поисковая система Vuduver</title>\r\n</head>\r\n"
+                  "<frameset rows=\"*,*\">\r\n"
+                  "<frame name=\"top\" src=\"FindStart.htm\" target=\"bottom\">\r\n"
+                  "<frame name=\"bottom\" src=\"FindResult 1.htm\" target=\"top\">\r\n"
+                  "<noframes>\r\n<body>\r\n"
+                  "<p>Эта страница использует рамки, однако ваш обозреватель их не "
+                  "поддерживает.</p>\r\n"
+                  "</body>\r\n</noframes>\r\n</frameset>\r\n</html>\r\n")));
+}
+
+} // namespace
