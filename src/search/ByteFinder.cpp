@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -19,22 +19,89 @@ void variantsOf(unsigned char b, unsigned char out[2]) {
             out[1] = static_cast<unsigned char>(c);
 }
 
-// The common scan: position i qualifies when h[i] is a0 or a1 and h[i + off] is b0 or b1 and
-// check(i) holds. Returns the first such i in [from, n - off), or -1.
+// How often a byte occurs in Russian book pages, roughly (per mille, lower-case letters; a
+// capital counts with its small letter). The scan keys on the two rarest bytes of the string.
+int frequencyOf(unsigned char b) {
+    static const int kRussian[32] = {// а   б   в   г   д   е   ж  з   и   й   к   л   м   н    о п
+                                     80, 16, 45, 17, 30, 85, 9, 16, 74, 12, 35, 44, 32, 67, 110, 28,
+                                     // р  с   т   у   ф  х   ц  ч   ш  щ  ъ  ы   ь   э  ю  я
+                                     47, 55, 63, 26, 3, 10, 5, 14, 7, 4, 1, 19, 17, 3, 6, 20};
+    b = Cp1251::toLower(b);
+    if (b >= 0xE0)
+        return kRussian[b - 0xE0];
+    if (b == ' ')
+        return 150;
+    if (b == '<' || b == '>' || b == '/' || b == '"' || b == '=' || b == '.' || b == ',')
+        return 20;
+    if (b >= 'a' && b <= 'z')
+        return 15;
+    return 5;
+}
+
+// The common scan: start position i qualifies when h[i + off1] is a0 or a1, h[i + off2] is b0
+// or b1 and check(i) holds. Returns the first such i in [from, end), or -1.
+struct ScanKeys {
+    qsizetype off1, off2;
+    unsigned char a0, a1, b0, b1;
+};
+
 template <typename Check>
-qsizetype scanPairs(const unsigned char* h, qsizetype n, qsizetype from, qsizetype off,
-                    unsigned char a0, unsigned char a1, unsigned char b0, unsigned char b1,
-                    const Check& check) {
+qsizetype scanTail(const unsigned char* h, qsizetype i, qsizetype end, const ScanKeys& k,
+                   const Check& check) {
+    for (; i < end; ++i) {
+        const unsigned char x = h[i + k.off1], y = h[i + k.off2];
+        if ((x == k.a0 || x == k.a1) && (y == k.b0 || y == k.b1) && check(i))
+            return i;
+    }
+    return -1;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+template <typename Check>
+__attribute__((target("avx2"))) qsizetype scanAvx2(const unsigned char* h, qsizetype from,
+                                                   qsizetype end, const ScanKeys& k,
+                                                   const Check& check) {
     qsizetype i = from;
-    const qsizetype end = n - off; // one past the last start position
-    if (i >= end)
+    const __m256i va0 = _mm256_set1_epi8(char(k.a0)), va1 = _mm256_set1_epi8(char(k.a1));
+    const __m256i vb0 = _mm256_set1_epi8(char(k.b0)), vb1 = _mm256_set1_epi8(char(k.b1));
+    for (; i + 32 <= end; i += 32) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + k.off1));
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + k.off2));
+        const __m256i mx = _mm256_or_si256(_mm256_cmpeq_epi8(x, va0), _mm256_cmpeq_epi8(x, va1));
+        const __m256i my = _mm256_or_si256(_mm256_cmpeq_epi8(y, vb0), _mm256_cmpeq_epi8(y, vb1));
+        unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_and_si256(mx, my)));
+        while (mask) {
+            const qsizetype p = i + __builtin_ctz(mask);
+            if (check(p))
+                return p;
+            mask &= mask - 1;
+        }
+    }
+    return scanTail(h, i, end, k, check);
+}
+
+bool hasAvx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
+template <typename Check>
+qsizetype scanPairs(const unsigned char* h, qsizetype from, qsizetype end, const ScanKeys& k,
+                    const Check& check) {
+    if (from >= end)
         return -1;
+#if defined(__x86_64__) || defined(__i386__)
+    if (hasAvx2())
+        return scanAvx2(h, from, end, k, check);
+#endif
+    qsizetype i = from;
 #if defined(__SSE2__)
-    const __m128i va0 = _mm_set1_epi8(char(a0)), va1 = _mm_set1_epi8(char(a1));
-    const __m128i vb0 = _mm_set1_epi8(char(b0)), vb1 = _mm_set1_epi8(char(b1));
+    const __m128i va0 = _mm_set1_epi8(char(k.a0)), va1 = _mm_set1_epi8(char(k.a1));
+    const __m128i vb0 = _mm_set1_epi8(char(k.b0)), vb1 = _mm_set1_epi8(char(k.b1));
     for (; i + 16 <= end; i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + off));
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + k.off1));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + k.off2));
         const __m128i mx = _mm_or_si128(_mm_cmpeq_epi8(x, va0), _mm_cmpeq_epi8(x, va1));
         const __m128i my = _mm_or_si128(_mm_cmpeq_epi8(y, vb0), _mm_cmpeq_epi8(y, vb1));
         unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(mx, my)));
@@ -46,40 +113,41 @@ qsizetype scanPairs(const unsigned char* h, qsizetype n, qsizetype from, qsizety
         }
     }
 #endif
-    for (; i < end; ++i) {
-        const unsigned char x = h[i], y = h[i + off];
-        if ((x == a0 || x == a1) && (y == b0 || y == b1) && check(i))
-            return i;
-    }
-    return -1;
+    return scanTail(h, i, end, k, check);
 }
 
 } // namespace
 
 ByteFinder::ByteFinder(QByteArrayView needle, bool matchCase)
     : needle_(matchCase ? needle.toByteArray() : Cp1251::toLower(needle)), matchCase_(matchCase) {
-    if (needle_.isEmpty())
+    const qsizetype len = needle_.size();
+    if (len == 0)
         return;
-    const auto f = static_cast<unsigned char>(needle_.front());
-    const auto l = static_cast<unsigned char>(needle_.back());
+    const auto* n = reinterpret_cast<const unsigned char*>(needle_.constData());
+    // The rarest byte, then the rarest at another place (the same place for one byte).
+    for (qsizetype i = 1; i < len; ++i)
+        if (frequencyOf(n[i]) < frequencyOf(n[off1_]))
+            off1_ = i;
+    off2_ = off1_ == 0 ? len - 1 : 0;
+    for (qsizetype i = 0; i < len; ++i)
+        if (i != off1_ && frequencyOf(n[i]) < frequencyOf(n[off2_]))
+            off2_ = i;
     if (matchCase_) {
-        first_[0] = first_[1] = f;
-        last_[0] = last_[1] = l;
+        key1_[0] = key1_[1] = n[off1_];
+        key2_[0] = key2_[1] = n[off2_];
     } else {
-        variantsOf(f, first_);
-        variantsOf(l, last_);
+        variantsOf(n[off1_], key1_);
+        variantsOf(n[off2_], key2_);
     }
 }
 
 bool ByteFinder::matchesAt(const unsigned char* p) const {
     const qsizetype len = needle_.size();
-    if (len <= 2)
-        return true;
     const auto* n = reinterpret_cast<const unsigned char*>(needle_.constData());
     if (matchCase_)
-        return std::memcmp(p + 1, n + 1, size_t(len - 2)) == 0;
+        return std::memcmp(p, n, size_t(len)) == 0;
     const unsigned char* t = Cp1251::lowerTable();
-    for (qsizetype j = 1; j < len - 1; ++j)
+    for (qsizetype j = 0; j < len; ++j)
         if (t[p[j]] != n[j])
             return false;
     return true;
@@ -90,13 +158,68 @@ qsizetype ByteFinder::find(const char* hay, qsizetype n, qsizetype from) const {
     if (len == 0 || from < 0)
         return -1;
     const auto* h = reinterpret_cast<const unsigned char*>(hay);
-    return scanPairs(h, n, from, len - 1, first_[0], first_[1], last_[0], last_[1],
-                     [&](qsizetype p) { return matchesAt(h + p); });
+    const ScanKeys keys{off1_, off2_, key1_[0], key1_[1], key2_[0], key2_[1]};
+    return scanPairs(h, from, n - len + 1, keys, [&](qsizetype p) { return matchesAt(h + p); });
 }
 
 qsizetype findLineBreak(const char* hay, qsizetype n, qsizetype from) {
     if (from < 0)
         return -1;
-    return scanPairs(reinterpret_cast<const unsigned char*>(hay), n, from, 0, '\r', '\n', '\r',
-                     '\n', [](qsizetype) { return true; });
+    const ScanKeys keys{0, 0, '\r', '\n', '\r', '\n'};
+    return scanPairs(reinterpret_cast<const unsigned char*>(hay), from, n, keys,
+                     [](qsizetype) { return true; });
+}
+
+namespace {
+
+bool crLfTail(const unsigned char* p, qsizetype i, qsizetype n) {
+    for (; i < n; ++i) {
+        const bool cr = p[i] == '\r';
+        const bool lfNext = i + 1 < n && p[i + 1] == '\n';
+        if (cr != lfNext)
+            return false;
+    }
+    return true;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) bool crLfAvx2(const unsigned char* p, qsizetype n) {
+    const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
+    __m256i bad = _mm256_setzero_si256();
+    qsizetype i = 0;
+    for (; i + 33 <= n; i += 32) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+        bad = _mm256_or_si256(bad,
+                              _mm256_xor_si256(_mm256_cmpeq_epi8(x, cr), _mm256_cmpeq_epi8(y, lf)));
+    }
+    return _mm256_testz_si256(bad, bad) && crLfTail(p, i, n);
+}
+#endif
+
+} // namespace
+
+bool onlyCrLfBreaks(const char* bytes, qsizetype n) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    if (n > 0 && p[0] == '\n')
+        return false;
+        // From here each position i checks "CR at i" against "LF at i + 1", which covers every LF
+        // after the first byte.
+#if defined(__x86_64__) || defined(__i386__)
+    if (hasAvx2())
+        return crLfAvx2(p, n);
+#endif
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    __m128i bad = _mm_setzero_si128();
+    for (; i + 17 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        bad = _mm_or_si128(bad, _mm_xor_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(y, lf)));
+    }
+    if (_mm_movemask_epi8(bad) != 0)
+        return false;
+#endif
+    return crLfTail(p, i, n);
 }

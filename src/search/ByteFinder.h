@@ -4,9 +4,9 @@
 #include <QByteArrayView>
 
 // Finds a byte string in raw 1251 text, exactly or ignoring letter case by the code page's
-// lower-case table, without lower-casing the text first. The scan looks at the first and the
-// last byte of the string sixteen places at a time and checks the bytes between only where
-// both fit, so it runs near memory speed on book text.
+// lower-case table, without lower-casing the text first. The scan keys on the two rarest bytes
+// of the string (in either case), tests 16 or 32 places at a time with vector compares, and
+// checks the whole string only where both keys fit, so it runs near memory speed on book text.
 class ByteFinder {
 public:
     ByteFinder(QByteArrayView needle, bool matchCase);
@@ -24,9 +24,15 @@ private:
 
     QByteArray needle_; // lower-cased when the case is ignored
     bool matchCase_;
-    unsigned char first_[2] = {0, 0}; // the byte values the first byte may take
-    unsigned char last_[2] = {0, 0};  // and the last
+    // The two key positions in the string and the byte values each may take.
+    qsizetype off1_ = 0, off2_ = 0;
+    unsigned char key1_[2] = {0, 0};
+    unsigned char key2_[2] = {0, 0};
 };
 
 // Position of the first CR or LF at or after from, or -1.
 qsizetype findLineBreak(const char* hay, qsizetype n, qsizetype from);
+
+// Whether every CR in the bytes is followed by LF and every LF follows a CR (a last CR counts
+// as alone).
+bool onlyCrLfBreaks(const char* p, qsizetype n);

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace {
 
 QByteArray w(QStringView s) {
@@ -237,7 +239,8 @@ public:
 
 private:
     int pageCountTo(qsizetype lineEnd);
-    void appendEntry(int pageCount, qint64 totalBefore);
+    void appendEntry(int pageCount, qint64 totalBefore, QByteArrayView line);
+    void foundLine(qsizetype start, qsizetype end);
 
     QByteArray needle_;
     ByteFinder finder_;
@@ -249,7 +252,7 @@ private:
     qint64 total_ = 0;
 
     // Per book.
-    QByteArray data_, copy_, line_;
+    QByteArray data_, copy_;
     QByteArray fileName_, caption_;
     qsizetype markerFrom_ = 0; // markers before this point are counted
     qsizetype nextMarker_ = -2;
@@ -272,7 +275,7 @@ int Scan::pageCountTo(qsizetype lineEnd) {
     }
 }
 
-void Scan::appendEntry(int pageCount, qint64 totalBefore) {
+void Scan::appendEntry(int pageCount, qint64 totalBefore, QByteArrayView line) {
     const Texts& t = texts();
     QByteArray& page = pages_.buffer();
     page.append("<p><a href=\"")
@@ -283,7 +286,25 @@ void Scan::appendEntry(int pageCount, qint64 totalBefore) {
         .append(caption_);
     if (pageCount != 0)
         page.append(t.pageWord).append(QByteArray::number(pageCount));
-    page.append("</a></p>").append(line_).append("\r\n");
+    page.append("</a></p>").append(line).append("\r\n");
+}
+
+// One line that holds the text somewhere: highlighted into the copy, with an entry when an
+// occurrence was accepted.
+void Scan::foundLine(qsizetype start, qsizetype end) {
+    const int pageCount = pageCountTo(end);
+    const qsizetype at = copy_.size();
+    const int k = highlight(data_.constData() + start, end - start, finder_, options_.wholeWord,
+                            total_, copy_);
+    const qint64 before = total_;
+    total_ += k;
+    if (k > 0) {
+        if (total_ == 1 && pageCount != 0)
+            pages_.buffer().append(texts().pagesNotice);
+        appendEntry(pageCount, before, QByteArrayView(copy_).sliced(at));
+        pages_.entryAdded();
+    }
+    copy_.append("\r\n");
 }
 
 void Scan::book(const SearchBook& b) {
@@ -307,42 +328,40 @@ void Scan::book(const SearchBook& b) {
     nextMarker_ = -2;
     pageCount_ = 0;
 
-    qsizetype nextHit = searchable_ ? finder_.find(d, n, pos) : -1;
-    qsizetype runStart = pos, runEnd = pos; // lines copied as they are (ending in CR LF)
-    auto flushRun = [&] { copy_.append(d + runStart, runEnd - runStart); };
-    while (pos < n) {
-        const qsizetype e = findLineBreak(d, n, pos);
-        const qsizetype lineEnd = e < 0 ? n : e;
-        const qsizetype next = e < 0                                             ? n
-                               : (d[e] == '\r' && e + 1 < n && d[e + 1] == '\n') ? e + 2
-                                                                                 : e + 1;
-        if (nextHit >= 0 && nextHit < lineEnd) {
-            flushRun();
-            const int pageCount = pageCountTo(lineEnd);
-            line_.resize(0);
-            const int k =
-                highlight(d + pos, lineEnd - pos, finder_, options_.wholeWord, total_, line_);
-            const qint64 before = total_;
-            total_ += k;
-            copy_.append(line_).append("\r\n");
-            if (k > 0) {
-                if (total_ == 1 && pageCount != 0)
-                    pages_.buffer().append(t.pagesNotice);
-                appendEntry(pageCount, before);
-                pages_.entryAdded();
-            }
-            nextHit = finder_.find(d, n, next);
-            runStart = runEnd = next;
-        } else if (next == lineEnd + 2) {
-            runEnd = next; // ends in CR LF already
-        } else {
-            flushRun();
-            copy_.append(d + pos, lineEnd - pos).append("\r\n");
-            runStart = runEnd = next;
+    qsizetype hit = searchable_ ? finder_.find(d, n, pos) : -1;
+    if (onlyCrLfBreaks(d + pos, n - pos)) {
+        // Every line ends in CR LF (the last perhaps in nothing): copy the stretches between
+        // found lines as they are and look only at the lines that hold the text.
+        while (hit >= 0) {
+            const void* lf = memrchr(d + pos, '\n', size_t(hit - pos));
+            const qsizetype start = lf ? static_cast<const char*>(lf) - d + 1 : pos;
+            const qsizetype e = findLineBreak(d, n, hit);
+            const qsizetype end = e < 0 ? n : e;
+            copy_.append(d + pos, start - pos);
+            foundLine(start, end);
+            pos = e < 0 ? n : e + 2;
+            hit = finder_.find(d, n, pos);
         }
-        pos = next;
+        copy_.append(d + pos, n - pos);
+        if (pos < n && d[n - 1] != '\n')
+            copy_.append("\r\n");
+    } else {
+        // Mixed line breaks: line by line, each line written with CR LF.
+        while (pos < n) {
+            const qsizetype e = findLineBreak(d, n, pos);
+            const qsizetype end = e < 0 ? n : e;
+            const qsizetype next = e < 0                                             ? n
+                                   : (d[e] == '\r' && e + 1 < n && d[e + 1] == '\n') ? e + 2
+                                                                                     : e + 1;
+            if (hit >= 0 && hit < end) {
+                foundLine(pos, end);
+                hit = finder_.find(d, n, next);
+            } else {
+                copy_.append(d + pos, end - pos).append("\r\n");
+            }
+            pos = next;
+        }
     }
-    flushRun();
     copy_.append(t.tail);
     writeWhole(folder_ + u'/' + name, copy_);
 }

@@ -2,6 +2,7 @@
 #include "SectionSearch.h"
 #include "TestText.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,6 +91,14 @@ TEST(ByteFinder, AgreesWithPlainSearchAtEveryOffset) {
                 << "from " << from << " matchCase " << matchCase;
     }
     EXPECT_EQ(ByteFinder(QByteArrayView(), true).find(hay, 0), -1);
+    for (const char* clean :
+         {"", "a\r\nb", "0123456789abcdefghijklmnopqrstuvwxyz0123456789\r\n\r\n",
+          "0123456789abcdefghijklmnopqrstuvwxyz0123456789\r\nx"})
+        EXPECT_TRUE(onlyCrLfBreaks(clean, qsizetype(strlen(clean)))) << clean;
+    for (const char* mixed :
+         {"\n", "a\r", "a\rb", "a\n\r", "0123456789abcdefghijklmnopqrstuvwxyz0123456789\n",
+          "0123456789abcdefghijklmnopqrstuvwxyz\r0123456789\r\n"})
+        EXPECT_FALSE(onlyCrLfBreaks(mixed, qsizetype(strlen(mixed)))) << mixed;
     EXPECT_EQ(findLineBreak("abc\ndef", 7, 0), 3);
     EXPECT_EQ(findLineBreak("0123456789abcdefghij\r", 21, 4), 20);
     EXPECT_EQ(findLineBreak("abc", 3, 0), -1);

@@ -237,6 +237,39 @@ TEST_F(SectionSearch, OptionsApplyToEveryBook) {
     }
 }
 
+// Books are split at CR, LF or CR LF and copied with CR LF whatever their breaks were; books
+// with CR LF only take a faster road that must give the same bytes.
+TEST_F(SectionSearch, LineBreaksDoNotChangeTheOutput) {
+    const QStringList body{
+        QStringLiteral("<html> слово"),
+        QStringLiteral("<p>В начале было Слово, и Слово было у Бога, и Слово было Бог.</p>"),
+        QStringLiteral(""),
+        QStringLiteral("<!--egw--><p>Оно было в начале у Бога; всё через Него начало быть.</p>"),
+        QStringLiteral("слово в начале строки, и ещё одно слово"),
+        QStringLiteral("<p>без искомого текста, но длиннее тридцати двух байтов</p>"),
+        QStringLiteral("последнее слово"),
+    };
+    auto run1 = [&](const QString& breaks, bool finalBreak) -> QString {
+        const QString a =
+            book(QStringLiteral("a.htm"), body.join(breaks) + (finalBreak ? breaks : QString()));
+        run({{QStringLiteral("А"), a}}, QStringLiteral("слово"));
+        return read(QStringLiteral("a.htm")) + read(QStringLiteral("FindResult 1.htm"));
+    };
+    const QString expected = run1(QStringLiteral("\r\n"), true);
+    EXPECT_TRUE(expected.contains(QStringLiteral("последнее ") + mark(4, QStringLiteral("слово")) +
+                                  QStringLiteral("\r\n</body>")));
+    EXPECT_EQ(run1(QStringLiteral("\r\n"), false), expected);
+    EXPECT_EQ(run1(QStringLiteral("\n"), true), expected);
+    EXPECT_EQ(run1(QStringLiteral("\r"), false), expected);
+    // One lone LF among CR LF.
+    QString mixed = body.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    mixed.replace(mixed.indexOf(QStringLiteral("\r\n<!--")), 2, QStringLiteral("\n"));
+    const QString a = book(QStringLiteral("a.htm"), mixed);
+    run({{QStringLiteral("А"), a}}, QStringLiteral("слово"));
+    EXPECT_EQ(QString(read(QStringLiteral("a.htm")) + read(QStringLiteral("FindResult 1.htm"))),
+              expected);
+}
+
 TEST_F(SectionSearch, WriteFailureThrows) {
     const QString a = book(QStringLiteral("a.htm"), QStringLiteral("<html>\r\nслово\r\n"));
     EXPECT_THROW(RunSectionSearch({{QStringLiteral("А"), a}}, QStringLiteral("слово"), {},
