@@ -61,7 +61,9 @@ const Tables& tables() {
 
 namespace Cp1251 {
 
-QChar charOf(unsigned char b) { return QChar(tables().toUnicode[b]); }
+QChar charOf(unsigned char b) {
+    return QChar(tables().toUnicode[b]);
+}
 
 int byteOf(QChar c) {
     const char16_t u = c.unicode();
@@ -105,7 +107,9 @@ QByteArray encode(QStringView text) {
     return out;
 }
 
-const unsigned char* lowerTable() { return tables().lower.data(); }
+const unsigned char* lowerTable() {
+    return tables().lower.data();
+}
 
 QByteArray toLower(QByteArrayView bytes) {
     QByteArray out(bytes.size(), Qt::Uninitialized);

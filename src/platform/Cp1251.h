@@ -21,7 +21,9 @@ QChar charOf(unsigned char b);
 // Lower-case table over bytes: Latin A-Z, Cyrillic А-Я, Ё and the other 1251 capitals
 // (Ђ Ѓ Љ Њ Ќ Ћ Џ Ў Ј Ґ Є Ї І Ѕ) map to their small letters; every other byte to itself.
 const unsigned char* lowerTable();
-inline unsigned char toLower(unsigned char b) { return lowerTable()[b]; }
+inline unsigned char toLower(unsigned char b) {
+    return lowerTable()[b];
+}
 // Lower-cases bytes in place / into a copy with the table above (length unchanged).
 QByteArray toLower(QByteArrayView bytes);
 // Lower-cases text by the same rules, characters outside 1251 through Unicode rules.

@@ -1,20 +1,363 @@
 #include "FileOperation.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
 
-// Provisional: quiet delete only; the full implementation replaces this file.
-int FileOperation::run(Op op, const QStringList& sources, const QString& target, Ui&, bool) {
-    return runQuiet(op, sources, target);
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+using Ui = FileOperation::Ui;
+
+bool present(const QFileInfo& fi) {
+    return fi.exists() || fi.isSymLink();
+}
+// A folder to descend into; a symbolic link is an item of its own, never followed.
+bool realDir(const QFileInfo& fi) {
+    return fi.isDir() && !fi.isSymLink();
 }
 
-int FileOperation::runQuiet(Op op, const QStringList& sources, const QString&) {
-    if (op != Op::Delete)
-        return Failed;
-    for (const QString& s : sources) {
-        QFileInfo fi(s);
-        if (fi.isDir() ? !QDir(s).removeRecursively() : (fi.exists() && !QFile::remove(s)))
-            return Failed;
+QFileInfoList children(const QString& dir) {
+    return QDir(dir).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+int countTree(const QFileInfo& fi) {
+    if (!realDir(fi))
+        return 1;
+    int n = 1;
+    for (const QFileInfo& c : children(fi.filePath()))
+        n += countTree(c);
+    return n;
+}
+
+QString trimmedPath(const QString& path) {
+    QString p = QString(path).replace(u'\\', u'/');
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return p;
+}
+
+// "folder/*.*" and "folder/*" stand for the folder's contents.
+bool splitPattern(const QString& source, QString* folder) {
+    const QString p = QString(source).replace(u'\\', u'/');
+    for (const QLatin1String suffix : {QLatin1String("/*.*"), QLatin1String("/*")}) {
+        if (p.endsWith(suffix)) {
+            *folder = p.chopped(suffix.size());
+            if (folder->isEmpty())
+                *folder = QStringLiteral("/");
+            return true;
+        }
     }
-    return Done;
+    return false;
+}
+
+// An absolute path with symbolic links of its folder resolved, for comparing places.
+QString placeOf(const QString& path) {
+    const QFileInfo fi(path);
+    const QString dir = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    const QString base = dir.isEmpty() ? fi.absolutePath() : dir;
+    return QDir::cleanPath(base + u'/' + fi.fileName());
+}
+
+QString quoted(const QString& s) {
+    return QString(u'«' + s + u'»');
+}
+
+class Job {
+public:
+    explicit Job(Ui* ui) : ui_(ui) {}
+
+    int execute(FileOperation::Op op, const QStringList& sources, const QString& target,
+                bool toTrash) {
+        QStringList items;
+        bool pattern = false;
+        if (!expand(sources, &items, &pattern))
+            return FileOperation::Failed;
+        switch (op) {
+        case FileOperation::Op::Delete:
+            return remove(items, toTrash);
+        case FileOperation::Op::Rename:
+            if (pattern || items.size() != 1)
+                return FileOperation::Failed;
+            return rename(items.first(), target);
+        case FileOperation::Op::Copy:
+        case FileOperation::Op::Move:
+            return transfer(op == FileOperation::Op::Move, items, pattern, target);
+        }
+        return FileOperation::Failed;
+    }
+
+private:
+    int result() const {
+        return failed_    ? FileOperation::Failed
+               : aborted_ ? FileOperation::Aborted
+                          : FileOperation::Done;
+    }
+    bool fail() {
+        failed_ = true;
+        return false;
+    }
+    bool step(const QString& current) {
+        if (ui_ && !ui_->progress(done_, total_, current)) {
+            aborted_ = true;
+            return false;
+        }
+        ++done_;
+        return true;
+    }
+    bool ask(const QString& question) {
+        if (ui_ && !ui_->confirm(question)) {
+            aborted_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    // Every source must be there; "*.*" sources add the folder's entries.
+    static bool expand(const QStringList& sources, QStringList* items, bool* pattern) {
+        for (const QString& s : sources) {
+            QString folder;
+            if (splitPattern(s, &folder)) {
+                *pattern = true;
+                if (!QFileInfo(folder).isDir())
+                    return false;
+                for (const QFileInfo& c : children(folder))
+                    items->append(c.filePath());
+                continue;
+            }
+            const QString p = trimmedPath(s);
+            if (p.isEmpty() || !present(QFileInfo(p)))
+                return false;
+            items->append(p);
+        }
+        return true;
+    }
+
+    int remove(const QStringList& items, bool toTrash) {
+        if (items.isEmpty())
+            return FileOperation::Done;
+        const bool trash = ui_ && toTrash;
+        if (ui_) {
+            const QString what = items.size() == 1
+                                     ? quoted(QFileInfo(items.first()).fileName())
+                                     : QStringLiteral("эти объекты (%1)").arg(items.size());
+            const QString question = trash ? QStringLiteral("Переместить %1 в корзину?").arg(what)
+                                           : QStringLiteral("Удалить %1 безвозвратно?").arg(what);
+            if (!ask(question))
+                return result();
+        }
+        for (const QString& item : items)
+            total_ += trash ? 1 : countTree(QFileInfo(item));
+        // The home trash lives in the user's data folder, which a fresh account may not have yet.
+        if (trash)
+            QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        for (const QString& item : items) {
+            if (trash) {
+                if (!step(item))
+                    return result();
+                if (QFile::moveToTrash(item))
+                    continue;
+                // A file system without a trash of its own: delete for good only on a "yes".
+                if (!ask(QStringLiteral("%1 нельзя поместить в корзину.\r\nУдалить безвозвратно?")
+                             .arg(quoted(QFileInfo(item).fileName()))) ||
+                    !removeTree(QFileInfo(item), false))
+                    return result();
+            } else if (!removeTree(QFileInfo(item), true)) {
+                return result();
+            }
+        }
+        return FileOperation::Done;
+    }
+
+    int rename(const QString& source, const QString& target) {
+        if (target.isEmpty())
+            return FileOperation::Failed;
+        QString dst = trimmedPath(target);
+        if (!dst.contains(u'/'))
+            dst = QFileInfo(source).absolutePath() + u'/' + dst;
+        if (placeOf(dst) == placeOf(source))
+            return FileOperation::Done;
+        if (present(QFileInfo(dst)))
+            return FileOperation::Failed;
+        total_ = 1;
+        if (!step(source))
+            return result();
+        if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(dst).constData()))
+            return FileOperation::Failed;
+        return FileOperation::Done;
+    }
+
+    int transfer(bool move, const QStringList& items, bool pattern, const QString& target) {
+        const QString tgt = trimmedPath(target);
+        if (tgt.isEmpty())
+            return FileOperation::Failed;
+        if (items.isEmpty())
+            return FileOperation::Done;
+        const QFileInfo t(tgt);
+        const bool intoFolder = pattern || items.size() > 1 || t.isDir();
+        const QString folder = intoFolder ? tgt : t.absolutePath();
+        const QFileInfo f(folder);
+        if (present(f) && !f.isDir())
+            return FileOperation::Failed;
+        if (!f.exists() && !QDir().mkpath(folder))
+            return FileOperation::Failed;
+
+        QList<QPair<QString, QString>> pairs;
+        for (const QString& src : items) {
+            const QString dst = intoFolder ? folder + u'/' + QFileInfo(src).fileName() : tgt;
+            const QString from = placeOf(src);
+            const QString to = placeOf(dst);
+            // Onto itself, or a folder into its own sub-folder.
+            if (to == from || (realDir(QFileInfo(src)) && to.startsWith(from + u'/')))
+                return FileOperation::Failed;
+            pairs.append({src, dst});
+        }
+        for (const auto& p : pairs)
+            total_ += countTree(QFileInfo(p.first));
+
+        for (const auto& [src, dst] : pairs) {
+            const QFileInfo d(dst);
+            if (present(d)) {
+                const QString name = quoted(d.fileName());
+                const QString where = quoted(d.absolutePath());
+                const QString question =
+                    realDir(d) ? QStringLiteral("Папка %1 уже есть в папке %2.\r\nОбъединить "
+                                                "папки, заменяя файлы с теми же именами?")
+                                     .arg(name, where)
+                               : QStringLiteral("Файл %1 уже есть в папке %2.\r\nЗаменить его?")
+                                     .arg(name, where);
+                if (!ask(question))
+                    return result();
+            }
+            if (!(move ? moveItem(QFileInfo(src), dst) : copyTree(QFileInfo(src), dst)))
+                return result();
+        }
+        return FileOperation::Done;
+    }
+
+    bool copyTree(const QFileInfo& src, const QString& dst) {
+        if (!realDir(src))
+            return copyFile(src, dst);
+        if (!step(src.filePath()))
+            return false;
+        const QFileInfo d(dst);
+        if (present(d) && !realDir(d))
+            return fail();
+        if (!present(d) && !QDir().mkdir(dst))
+            return fail();
+        for (const QFileInfo& c : children(src.filePath()))
+            if (!copyTree(c, dst + u'/' + c.fileName()))
+                return false;
+        return true;
+    }
+
+    bool copyFile(const QFileInfo& src, const QString& dst) {
+        if (!step(src.filePath()))
+            return false;
+        const QFileInfo d(dst);
+        if (realDir(d))
+            return fail(); // a folder stands where the file should go
+        if (src.isSymLink()) {
+            if (present(d) && !QFile::remove(dst))
+                return fail();
+            return QFile::link(src.symLinkTarget(), dst) || fail();
+        }
+        if (!present(d)) {
+            if (!QFile::copy(src.filePath(), dst))
+                return fail();
+        } else {
+            // The old file is replaced whole: the copy is written aside and renamed over it.
+            QFile in(src.filePath());
+            QSaveFile out(dst);
+            if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+                return fail();
+            while (!in.atEnd()) {
+                const QByteArray chunk = in.read(1 << 20);
+                if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+                    out.cancelWriting();
+                    return fail();
+                }
+            }
+            if (!out.commit())
+                return fail();
+            QFile::setPermissions(dst, src.permissions());
+        }
+        // Keep the time of the last change, as copies in file managers do.
+        QFile copy(dst);
+        if (copy.open(QIODevice::ReadOnly))
+            copy.setFileTime(src.lastModified(), QFileDevice::FileModificationTime);
+        return true;
+    }
+
+    bool removeTree(const QFileInfo& fi, bool report) {
+        if (report && !step(fi.filePath()))
+            return false;
+        if (!realDir(fi))
+            return QFile::remove(fi.filePath()) || fail();
+        for (const QFileInfo& c : children(fi.filePath()))
+            if (!removeTree(c, report))
+                return false;
+        return QDir().rmdir(fi.filePath()) || fail();
+    }
+
+    bool moveItem(const QFileInfo& src, const QString& dst) {
+        const QFileInfo d(dst);
+        const bool srcDir = realDir(src);
+        if (srcDir && realDir(d)) {
+            // Merged into the existing folder item by item.
+            if (!step(src.filePath()))
+                return false;
+            for (const QFileInfo& c : children(src.filePath()))
+                if (!moveItem(c, dst + u'/' + c.fileName()))
+                    return false;
+            return QDir().rmdir(src.filePath()) || fail();
+        }
+        if (present(d) && (srcDir || realDir(d)))
+            return fail(); // a folder and a file of the same name
+        const int count = ui_ ? countTree(src) : 1;
+        if (!step(src.filePath()))
+            return false;
+        if (std::rename(QFile::encodeName(src.filePath()).constData(),
+                        QFile::encodeName(dst).constData()) == 0) {
+            done_ += count - 1;
+            return true;
+        }
+        if (errno != EXDEV)
+            return fail();
+        // Another file system: copy, then delete the source once the copy is whole.
+        --done_;
+        return copyTree(src, dst) && removeTree(src, false);
+    }
+
+    Ui* ui_;
+    int done_ = 0;
+    int total_ = 0;
+    bool aborted_ = false;
+    bool failed_ = false;
+};
+
+int perform(FileOperation::Op op, const QStringList& sources, const QString& target, Ui* ui,
+            bool toTrash) {
+    Job job(ui);
+    const int r = job.execute(op, sources, target, toTrash);
+    if (ui)
+        ui->finished();
+    return r;
+}
+
+} // namespace
+
+int FileOperation::run(Op op, const QStringList& sources, const QString& target, Ui& ui,
+                       bool toTrash) {
+    return perform(op, sources, target, &ui, toTrash);
+}
+
+int FileOperation::runQuiet(Op op, const QStringList& sources, const QString& target) {
+    return perform(op, sources, target, nullptr, false);
 }

@@ -56,8 +56,9 @@ bool IniFile::hasKey(const QString& section, const QString& key) const {
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const {
+    // Blanks around a value are not part of it, as with the Windows reader.
     const Entry* e = find(section, key);
-    return e ? e->value : def;
+    return e ? e->value.trimmed() : def;
 }
 
 int IniFile::readInt(const QString& section, const QString& key, int def) const {
@@ -79,9 +80,11 @@ IniFile::Section& IniFile::sectionFor(const QString& section) {
             return s;
     // A new section is set off from what stands before it by an empty line, as the Windows
     // profile writer does.
-    if (!sections_.isEmpty())
-        sections_.last().entries.append(Entry{});
-    else if (!preamble_.isEmpty() && !preamble_.last().trimmed().isEmpty())
+    if (!sections_.isEmpty()) {
+        QList<Entry>& last = sections_.last().entries;
+        if (last.isEmpty() || !last.last().key.isEmpty() || !last.last().raw.trimmed().isEmpty())
+            last.append(Entry{});
+    } else if (!preamble_.isEmpty() && !preamble_.last().trimmed().isEmpty())
         preamble_.append(QString());
     sections_.append(Section{section, {}});
     return sections_.last();
@@ -124,4 +127,6 @@ QByteArray IniFile::toBytes() const {
     return TextFile::joinLines(lines);
 }
 
-void IniFile::save() const { TextFile::writeBytes(path_, toBytes()); }
+void IniFile::save() const {
+    TextFile::writeBytes(path_, toBytes());
+}

@@ -35,8 +35,8 @@ QString resolve(const QString& folder, const QString& relative) {
             continue;
         }
         QString found;
-        const QStringList names =
-            QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList names = QDir(current).entryList(QDir::AllEntries | QDir::Hidden |
+                                                          QDir::System | QDir::NoDotAndDotDot);
         for (const QString& name : names)
             if (name.compare(part, Qt::CaseInsensitive) == 0) {
                 found = name;

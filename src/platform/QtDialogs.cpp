@@ -14,7 +14,9 @@ void QtDialogs::info(const QString& text) {
     QMessageBox::information(parent_, kTitle, text);
 }
 
-void QtDialogs::warning(const QString& text) { QMessageBox::warning(parent_, kTitle, text); }
+void QtDialogs::warning(const QString& text) {
+    QMessageBox::warning(parent_, kTitle, text);
+}
 
 void QtDialogs::plain(const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent_);

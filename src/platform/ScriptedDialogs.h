@@ -9,10 +9,10 @@
 // and answers questions and file dialogs from queues; an empty queue answers Cancel / empty.
 class ScriptedDialogs : public Dialogs {
 public:
-    QStringList shown;              // "info: ...", "warning: ...", "plain: ...", "question: ..."
-    QList<Answer> answers;          // for questionYesNoCancel / questionOkCancel (Ok or Cancel)
-    QStringList files;              // for openFile / saveFile / chooseFolder
-    QStringList inputs;             // for inputLine; an empty queue cancels
+    QStringList shown;     // "info: ...", "warning: ...", "plain: ...", "question: ..."
+    QList<Answer> answers; // for questionYesNoCancel / questionOkCancel (Ok or Cancel)
+    QStringList files;     // for openFile / saveFile / chooseFolder
+    QStringList inputs;    // for inputLine; an empty queue cancels
 
     void info(const QString& text) override { shown << QStringLiteral("info: ") + text; }
     void warning(const QString& text) override { shown << QStringLiteral("warning: ") + text; }

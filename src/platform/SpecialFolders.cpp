@@ -7,7 +7,9 @@
 
 namespace SpecialFolders {
 
-QString desktop() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
+QString desktop() {
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
 
 QString documents() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -83,6 +83,8 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
         throw IoError(path, f.errorString());
 }
 
-void writeLines(const QString& path, const QStringList& lines) { writeBytes(path, joinLines(lines)); }
+void writeLines(const QString& path, const QStringList& lines) {
+    writeBytes(path, joinLines(lines));
+}
 
 } // namespace TextFile
