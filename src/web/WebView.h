@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
 #include <QWidget>
 
+class FindBar;
 class QWebEngineView;
 
 // The embedded HTML view of every panel. Commands read synchronously: what the engine answers
@@ -49,6 +52,10 @@ public:
     bool CanGoForward() const;
 
     QWebEngineView* engineView() const;
+    // The find bar ShowFindDialog opens (created then).
+    FindBar* findBar() const;
+    // Requests for web addresses refused because a local page made them, in order.
+    QStringList blockedRequests() const;
 
 Q_SIGNALS:
     // Before each navigation (top-level and frames); local files as local paths.
@@ -60,6 +67,12 @@ Q_SIGNALS:
     void CommandStateChange(int command, bool enabled);
 
 private:
+    void loadFinished(bool ok);
+    void takeReport(const QVariantMap& state);
+    void emitHistoryState();
+    void navigateFrame(const QString& frame, const QUrl& url);
+    void runPendingFrameLoads();
+
     struct Impl;
     Impl* d;
 };
