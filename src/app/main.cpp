@@ -7,6 +7,8 @@
 #include "Paths.h"
 #include "QtDialogs.h"
 
+#include <QScreen>
+
 int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     Application app(argc, argv);
@@ -30,6 +32,9 @@ int main(int argc, char** argv) {
     MainWindow window(dialogs);
     dialogs.setParent(&window);
     delete splash;
+    // Without a window manager a maximised window keeps its size; give it the screen first.
+    if (QScreen* screen = window.screen())
+        window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     return app.exec();
 }

@@ -214,6 +214,9 @@ void BookPanel::buildLayout() {
                                             "border-bottom:1px solid #e4e4e4;padding:2px;}"));
     ListView1->viewport()->installEventFilter(this);
     tableModel = new BookTableModel(ListView1);
+    tableModel->setIcons({style()->standardIcon(QStyle::SP_FileIcon),
+                          style()->standardIcon(QStyle::SP_MessageBoxWarning),
+                          style()->standardIcon(QStyle::SP_FileDialogDetailedView)});
     ListView1->setModel(tableModel);
     ListView1->header()->setSectionsClickable(true);
     ListView1->header()->setSortIndicatorShown(false);
@@ -262,6 +265,16 @@ void BookPanel::buildLayout() {
     SavDect = ListView1Popup->addAction(QStringLiteral("Сохранить список на рабочем столе"));
     SavDect->setObjectName(QStringLiteral("SavDect"));
     SavDect->setEnabled(false); // the listings arrive with the library maintenance commands
+
+    ShellTV2 = new QMenu(this);
+    ShellTV2->setObjectName(QStringLiteral("ShellTV2"));
+    SectUp = ShellTV2->addAction(QStringLiteral("Обновить главную таблицу"));
+    SectUp->setObjectName(QStringLiteral("SectUp"));
+    ShellTV2->addSeparator();
+    InsWeb = ShellTV2->addAction(QStringLiteral("Присоединить Web-узел"));
+    InsWeb->setObjectName(QStringLiteral("InsWeb"));
+    DelWeb = ShellTV2->addAction(QStringLiteral("Отключить Web-узел"));
+    DelWeb->setObjectName(QStringLiteral("DelWeb"));
 }
 
 WebView* BookPanel::activeView() const {

@@ -74,6 +74,10 @@ public:
     QAction* BestDelPop;
     QAction* CopyShelfPop;
     QAction* SavDect;
+    QMenu* ShellTV2;
+    QAction* SectUp;
+    QAction* InsWeb;
+    QAction* DelWeb;
 
     // The check boxes on the bottom strip that mirror the search options (owned by the window).
     QCheckBox* Check21 = nullptr;
@@ -105,6 +109,10 @@ public:
     void Combo2Select(int index);
     void applyComboLayout();
     void hideSearchMirrors();
+    void ShellTV2Popup(const QPoint& pos);
+    void SectUpClick();
+    void InsWebClick();
+    void DelWebClick();
 
     // Main table.
     void ListView1Click();

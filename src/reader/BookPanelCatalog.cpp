@@ -18,6 +18,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTreeView>
 #include <QTreeWidgetItem>
 
@@ -255,4 +256,53 @@ void BookPanel::AttachWebPage() {
     st.AttachWebPageMode = false;
     SectLabel->setText(QStringLiteral("  Web-узел присоединён!"));
     ShellTreeView2Click();
+}
+
+// The section tree's context menu.
+
+void BookPanel::ShellTV2Popup(const QPoint& pos) {
+    QTreeWidgetItem* node = ShellTreeView2->itemAt(pos);
+    if (node) {
+        ShellTreeView2->setCurrentItem(node);
+        st.PopupFolderPath = FolderTree::pathOf(node);
+        st.PopupNodeIndex = ShellTreeView2->nodeIndex(node);
+    }
+    ShellTV2->popup(ShellTreeView2->viewport()->mapToGlobal(pos));
+}
+
+void BookPanel::SectUpClick() {
+    if (st.PopupFolderPath.isEmpty())
+        return;
+    if (st.PopupFolderPath == ShellTreeView2->rootPath()) {
+        dlg.warning(QStringLiteral("Данная папка не должна содержать книг!"));
+        return;
+    }
+    RebuildSection(st.PopupFolderPath);
+    InfoLabel->setText(QString::number(tableModel->rowCount()));
+}
+
+namespace {
+// Attach and detach work on a catalog or a section, not on folders deeper down.
+bool attachLevel(FolderTree* tree) {
+    const QList<QTreeWidgetItem*> sel = tree->selectedItems();
+    return !sel.isEmpty() && FolderTree::level(sel.first()) <= 1;
+}
+} // namespace
+
+void BookPanel::InsWebClick() {
+    if (!attachLevel(ShellTreeView2) || st.CurrentSection.isEmpty())
+        return;
+    st.AttachWebPageMode = true;
+    setTableVisible(true);
+    ShellTreeView2->selectPath(st.CurrentSection);
+    RebuildSection(st.CurrentSection);
+    SectLabel->setText(QStringLiteral("  Выделите стартовую страницу Web-узла!"));
+}
+
+void BookPanel::DelWebClick() {
+    if (!attachLevel(ShellTreeView2) || st.CurrentSection.isEmpty())
+        return;
+    ShellTreeView2->selectPath(st.CurrentSection);
+    RebuildSection(st.CurrentSection);
+    SectionSettings::writeUrl(SectionSettings::fileFor(ShellTreeView2->selectedPath()), QString());
 }

@@ -37,6 +37,10 @@ void BookPanel::connectViews() {
     connect(TB111, &QAction::triggered, this, &BookPanel::helpRequested);
     connect(BestAddPop, &QAction::triggered, this, &BookPanel::BestAddPopClick);
     connect(BestDelPop, &QAction::triggered, this, &BookPanel::BestDelPopClick);
+    connect(SectUp, &QAction::triggered, this, &BookPanel::SectUpClick);
+    connect(InsWeb, &QAction::triggered, this, &BookPanel::InsWebClick);
+    connect(DelWeb, &QAction::triggered, this, &BookPanel::DelWebClick);
+    connect(ShellTreeView2, &QWidget::customContextMenuRequested, this, &BookPanel::ShellTV2Popup);
 
     for (int v : {1, 2}) {
         WebView* view = v == 1 ? WB1 : WB2;
@@ -286,7 +290,7 @@ void BookPanel::BestAddPopClick() {
 
 void BookPanel::BestDelPopClick() {
     if (!st.FavouritesShown) {
-        dlg.info(kDeleteOutsideFavouritesMessage);
+        dlg.info(Favourites::kDeleteOutsideFavouritesMessage);
         return;
     }
     QList<int> selected;

@@ -1,6 +1,7 @@
 #include "AboutBox.h"
 
 #include "SpecialFolders.h"
+#include "WorkingFolders.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@ AboutBox::AboutBox(QWidget* parent)
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("О программе"));
     setFixedSize(499, 262);
+    InitShellResources();
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 499, 262);

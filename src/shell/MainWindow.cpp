@@ -66,7 +66,8 @@ const QString kUnsavedText = QStringLiteral("Текст в редакторе н
 
 } // namespace
 
-MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), dlg(dialogs) {
+MainWindow::MainWindow(Dialogs& dialogs, const QString& programFolder, QWidget* parent)
+    : QMainWindow(parent), dlg(dialogs) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Dedeved 5.2"));
     resize(1337, 762);
@@ -105,7 +106,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent),
         }
     });
 
-    FormCreate();
+    FormCreate(programFolder);
     Timer1->start();
     Timer2->start();
 }
@@ -325,7 +326,7 @@ void MainWindow::buildMenus() {
     R201 = item(view, "R201", QStringLiteral("Главная таблица"));
     R201->setCheckable(true);
     R201->setChecked(true);
-    R201->setShortcut(QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus));
+    R201->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
     view->addSeparator();
     HistMen = item(view, "HistMen", QStringLiteral("Журнал"));
     BestMen = item(view, "BestMen", QStringLiteral("Избранное"));
@@ -491,18 +492,20 @@ void MainWindow::buildShortcuts() {
         addAction(a);
         return a;
     };
-    const auto pad = Qt::CTRL | Qt::KeypadModifier;
+    auto pad = [](Qt::Key key) {
+        return QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, key));
+    };
     N200 = add("N200", QStringLiteral("Справка"), QKeySequence(Qt::Key_F1));
     N206 = add("N206", QStringLiteral("Справка по фолиане"), QKeySequence(Qt::Key_F2));
     add("TextEdit", QStringLiteral("Редактор заметок"), QKeySequence(Qt::Key_F5));
-    Npl = add("Npl", QStringLiteral("Левая панель"), QKeySequence(pad | Qt::Key_Minus));
+    Npl = add("Npl", QStringLiteral("Левая панель"), pad(Qt::Key_Minus));
     Npl->setCheckable(true);
     Npl->setChecked(true);
     addAction(R201);
     Phm->addAction(R201);
-    N001 = add("N001", QStringLiteral("Книга 1"), QKeySequence(pad | Qt::Key_1));
-    N002 = add("N002", QStringLiteral("Книга 2"), QKeySequence(pad | Qt::Key_2));
-    N003 = add("N003", QStringLiteral("Библия"), QKeySequence(pad | Qt::Key_3));
+    N001 = add("N001", QStringLiteral("Книга 1"), pad(Qt::Key_1));
+    N002 = add("N002", QStringLiteral("Книга 2"), pad(Qt::Key_2));
+    N003 = add("N003", QStringLiteral("Библия"), pad(Qt::Key_3));
     add("Nav01", QStringLiteral("Книга назад"), QKeySequence(Qt::CTRL | Qt::Key_Left));
     add("Nav02", QStringLiteral("Книга вперёд"), QKeySequence(Qt::CTRL | Qt::Key_Right));
     add("NDown", QStringLiteral("Книга вниз"), QKeySequence(Qt::CTRL | Qt::Key_Down));
@@ -511,13 +514,13 @@ void MainWindow::buildShortcuts() {
                   QKeySequence(Qt::CTRL | Qt::Key_Backslash));
     WebEdit->setCheckable(true);
     FindW = add("FindW", QStringLiteral("Поиск"), QKeySequence(Qt::CTRL | Qt::Key_F));
-    N004 = add("N004", QStringLiteral("Учебники"), QKeySequence(pad | Qt::Key_4));
-    Npp = add("Npp", QStringLiteral("Менеджер Web-страниц"), QKeySequence(pad | Qt::Key_Period));
+    N004 = add("N004", QStringLiteral("Учебники"), pad(Qt::Key_4));
+    Npp = add("Npp", QStringLiteral("Менеджер Web-страниц"), pad(Qt::Key_Period));
     add("N36", QStringLiteral("Проба"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
-    N44 = add("N44", QStringLiteral("Редактор"), QKeySequence(pad | Qt::Key_0));
+    N44 = add("N44", QStringLiteral("Редактор"), pad(Qt::Key_0));
     N45 = add("N45", QStringLiteral("Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    N46 = add("N46", QStringLiteral("Заметки"), QKeySequence(pad | Qt::Key_5));
-    N47 = add("N47", QStringLiteral("Полка"), QKeySequence(pad | Qt::Key_6));
+    N46 = add("N46", QStringLiteral("Заметки"), pad(Qt::Key_5));
+    N47 = add("N47", QStringLiteral("Полка"), pad(Qt::Key_6));
 
     connect(N200, &QAction::triggered, this,
             [this] { ShowHelpInBookView(QStringLiteral("help/HelpExe.htm")); });
@@ -544,8 +547,10 @@ void MainWindow::buildShortcuts() {
 
 // Start-up.
 
-void MainWindow::FormCreate() {
-    state.ProgramFolder = Paths::programFolder();
+void MainWindow::FormCreate(const QString& programFolder) {
+    state.ProgramFolder = programFolder.isEmpty() ? Paths::programFolder() : programFolder;
+    if (!state.ProgramFolder.endsWith(u'/'))
+        state.ProgramFolder += u'/';
     state.LibraryRoot = Paths::withoutTrailingSlash(state.ProgramFolder);
     WorkingFolders::CreateAtStart(state.ProgramFolder);
     try {
@@ -726,7 +731,7 @@ void MainWindow::Bm01Click() {
     book->FillSectionCombo();
     state.PendingTableRefresh = false;
     const QString label = state.views[0].sectionLabel;
-    if (label == QLatin1String("  Стартовая страница") || label == QLatin1String("  Избранное"))
+    if (label == QStringLiteral("  Стартовая страница") || label == QStringLiteral("  Избранное"))
         book->ShowFavourites();
     else if (book->tableVisible())
         book->ShellTreeView2Click();
@@ -752,7 +757,7 @@ void MainWindow::Bm02Click() {
     book->hideSearchMirrors();
     book->FillSectionCombo();
     const QString label = state.views[1].sectionLabel;
-    if (label == QLatin1String("  Стартовая страница") || label == QLatin1String("  Избранное"))
+    if (label == QStringLiteral("  Стартовая страница") || label == QStringLiteral("  Избранное"))
         book->ShowFavourites();
     else if (book->tableVisible())
         book->ShellTreeView2Click();

@@ -27,7 +27,9 @@ class WebView;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(Dialogs& dialogs, QWidget* parent = nullptr);
+    // programFolder: the library root with a trailing "/"; empty for the executable's folder.
+    explicit MainWindow(Dialogs& dialogs, const QString& programFolder = QString(),
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
     AppState state;
@@ -134,7 +136,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate();
+    void FormCreate(const QString& programFolder);
     void buildPictures();
     void buildWorkspaces();
     void buildMenus();

@@ -8,6 +8,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+// The shell's resources live in a static library: register them before first use.
+void InitShellResources() {
+    static const bool done = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    (void)done;
+}
+
 namespace WorkingFolders {
 
 namespace {
@@ -48,6 +57,7 @@ QStringList FrameTemplate() {
 }
 
 QStringList BottomTemplate() {
+    InitShellResources();
     QFile f(QStringLiteral(":/templates/bottom.htm"));
     if (!f.open(QIODevice::ReadOnly))
         return {};

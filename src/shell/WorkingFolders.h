@@ -4,6 +4,9 @@
 #include <QStringList>
 
 // The program's working folders beside the executable and the files start-up rewrites.
+// Registers the shell's built-in resources (templates, the About picture); safe to call again.
+void InitShellResources();
+
 namespace WorkingFolders {
 
 // Creates system (plain), notes and bible (hidden) when missing. An existing "Bible" folder

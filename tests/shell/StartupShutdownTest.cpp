@@ -1,0 +1,153 @@
+#include "BookPanel.h"
+#include "FolderTree.h"
+#include "HiddenAttribute.h"
+#include "WindowFixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QToolBar>
+
+namespace {
+QByteArray golden(const char* name) {
+    QFile f(QStringLiteral(GOLDEN_DIR "/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+TEST_F(WindowTest, FirstStartCreatesFoldersAndCloseWritesGoldenSettings) {
+    buildLibrary();
+    lib.mkdir(QStringLiteral("extra"));
+    start();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Dedeved 5.2"));
+    EXPECT_TRUE(lib.exists(QStringLiteral("system")));
+    EXPECT_TRUE(HiddenAttribute::isHidden(lib.path(QStringLiteral("notes"))));
+    EXPECT_TRUE(HiddenAttribute::isHidden(lib.path(QStringLiteral("bible"))));
+    EXPECT_TRUE(HiddenAttribute::isHidden(lib.path(QStringLiteral("extra"))));
+    EXPECT_FALSE(HiddenAttribute::isHidden(lib.path(QStringLiteral("01,Первый"))));
+    EXPECT_TRUE(lib.read(QStringLiteral("bible/frame.htm")).startsWith("<html>\r\n"));
+    EXPECT_FALSE(lib.read(QStringLiteral("bible/bottom.htm")).isEmpty());
+    // The first catalog is selected and its sections are shown with display names.
+    EXPECT_EQ(book().ShellTreeView1->rootNode()->text(0), QStringLiteral("Dedeved"));
+    EXPECT_EQ(book().ShellTreeView1->selectedPath(), lib.path(QStringLiteral("01,Первый")));
+    EXPECT_EQ(book().ShellTreeView2->rootNode()->text(0), QStringLiteral("Первый"));
+    EXPECT_EQ(book().ShellTreeView2->rootNode()->child(0)->text(0), QStringLiteral("Раздел А"));
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join(u'\n').toStdString();
+
+    lib.mkdir(QStringLiteral("system/find1"));
+    lib.write(QStringLiteral("system/find2/x.htm"), "x");
+    lib.write(QStringLiteral("001.htm"), "stray");
+    ASSERT_TRUE(closeWindow());
+    EXPECT_EQ(lib.read(QStringLiteral("system/Lp.ini")), golden("Lp-first-start.ini"));
+    EXPECT_FALSE(lib.exists(QStringLiteral("system/find1")));
+    EXPECT_FALSE(lib.exists(QStringLiteral("system/find2")));
+    EXPECT_FALSE(lib.exists(QStringLiteral("001.htm")));
+    for (const char* f : {"History1.txt", "History2.txt", "History3.txt", "EditMem.txt"})
+        EXPECT_TRUE(lib.exists(QStringLiteral("system/") + QLatin1String(f))) << f;
+    EXPECT_FALSE(lib.exists(QStringLiteral("system/PosMemory.txt")));
+}
+
+TEST_F(WindowTest, SettingsWithLeftPanelOff) {
+    buildLibrary();
+    lib.write(QStringLiteral("system/Lp.ini"), "[Panels]\r\nTB105=1\r\nPanL=0\r\n");
+    start();
+    EXPECT_FALSE(book().PanL->isVisible());
+    EXPECT_FALSE(window->Npl->isChecked());
+    EXPECT_TRUE(book().TB105->isChecked());
+    EXPECT_TRUE(book().CoolBar1->isVisible());
+    ASSERT_TRUE(closeWindow());
+    // The close makes the left panel follow the navigation button.
+    EXPECT_TRUE(lib.read(QStringLiteral("system/Lp.ini")).contains("PanL=1\r\n"));
+}
+
+TEST_F(WindowTest, CloseQuestionOverUnsavedEditorText) {
+    buildLibrary();
+    start();
+    window->Memo3->setPlainText(QStringLiteral("несохранённый текст"));
+    window->Memo3->document()->setModified(true);
+
+    dialogs.answers = {Dialogs::Answer::Cancel};
+    EXPECT_FALSE(closeWindow());
+    EXPECT_EQ(window->state.ActivePanel, 5);
+    EXPECT_EQ(window->Workspaces->currentWidget(), window->PanEditor);
+    EXPECT_EQ(dialogs.shown.last(),
+              QStringLiteral("question: Текст в редакторе не сохранён!\r\nСохранить?"));
+    EXPECT_FALSE(lib.exists(QStringLiteral("system/Lp.ini")));
+
+    dialogs.answers = {Dialogs::Answer::No};
+    EXPECT_TRUE(closeWindow());
+    EXPECT_TRUE(lib.exists(QStringLiteral("system/Lp.ini")));
+}
+
+TEST_F(WindowTest, CloseQuestionYesSavesTheEditorFile) {
+    buildLibrary();
+    start();
+    window->state.EditorFile = lib.path(QStringLiteral("edited.htm"));
+    window->Memo3->setPlainText(QStringLiteral("строка 1\nстрока 2"));
+    window->Memo3->document()->setModified(true);
+    dialogs.answers = {Dialogs::Answer::Yes};
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(lib.read(QStringLiteral("edited.htm")),
+              QByteArray("\xf1\xf2\xf0\xee\xea\xe0 1\r\n\xf1\xf2\xf0\xee\xea\xe0 2\r\n"));
+}
+
+TEST_F(WindowTest, UndeletableSearchFolderWarnsAndCloseFinishes) {
+    buildLibrary();
+    start();
+    const QString locked = lib.write(QStringLiteral("system/find1/page.htm"), "x");
+    // Root ignores permissions; the immutable flag stops it. Others are stopped by the mode.
+    QFile::setPermissions(lib.path(QStringLiteral("system/find1")),
+                          QFile::ReadOwner | QFile::ExeOwner);
+    const bool immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), locked}) == 0;
+    if (!immutable && QDir(lib.path(QStringLiteral("system/find1"))).removeRecursively())
+        GTEST_SKIP() << "cannot make a folder undeletable here";
+    ASSERT_TRUE(closeWindow());
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), locked});
+    QFile::setPermissions(lib.path(QStringLiteral("system/find1")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_FALSE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(dialogs.shown.last().startsWith(
+        QStringLiteral("warning: Временная папка поиска занята другой программой.\r\n"
+                       "Закройте программу которая использует папку Find1!")));
+    EXPECT_TRUE(lib.exists(QStringLiteral("system/Lp.ini")));
+}
+
+TEST_F(WindowTest, ReadOnlyLibraryReportsAndStillCloses) {
+    buildLibrary();
+    start();
+    // A settings file that is a folder cannot be written: the failure is reported, the close
+    // goes on with the other files.
+    lib.mkdir(QStringLiteral("system/Lp.ini"));
+    ASSERT_TRUE(closeWindow());
+    ASSERT_FALSE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(dialogs.shown.first().startsWith(QStringLiteral("warning: ")));
+    EXPECT_TRUE(dialogs.shown.first().contains(QStringLiteral("Lp.ini")));
+    EXPECT_TRUE(lib.exists(QStringLiteral("system/History1.txt")));
+}
+
+TEST_F(WindowTest, NoCatalogWarnsAndStarts) {
+    lib.mkdir(QStringLiteral("books"));
+    start();
+    ASSERT_FALSE(dialogs.shown.isEmpty());
+    EXPECT_EQ(dialogs.shown.first(),
+              QStringLiteral("warning: Нет папок фолиани!\r\nПрограмма работать не сможет!"));
+    EXPECT_TRUE(HiddenAttribute::isHidden(lib.path(QStringLiteral("books"))));
+    EXPECT_TRUE(closeWindow());
+}
+
+TEST_F(WindowTest, RememberedListsAreLoadedAndGarbageIsHarmless) {
+    buildLibrary();
+    lib.write(QStringLiteral("system/PosMemory.txt"), "\xf1\xeb\xee\xe2\xee\r\nlove\n");
+    lib.write(QStringLiteral("system/History1.txt"), QByteArray("\x00\xff\x01garbage\r\n", 12));
+    start();
+    EXPECT_EQ(book().searchHistory(),
+              (QStringList{QStringLiteral("слово"), QStringLiteral("love")}));
+    EXPECT_EQ(book().journal.titles.size(), book().journal.paths.size());
+    ASSERT_TRUE(closeWindow());
+    EXPECT_EQ(lib.read(QStringLiteral("system/PosMemory.txt")),
+              QByteArray("\xf1\xeb\xee\xe2\xee\r\nlove\r\n"));
+}

@@ -1,0 +1,46 @@
+#include "WindowFixture.h"
+
+#include "BookPanel.h"
+#include "FolderTree.h"
+
+#include <QTest>
+
+void WindowTest::buildLibrary() {
+    lib.write(QStringLiteral("01,Первый/01,Раздел А/a.htm"),
+              TempLibrary::book(QStringLiteral("Бытие"), QStringLiteral("Автор А"),
+                                {QStringLiteral("<p>Вначале было слово</p>")}));
+    lib.write(QStringLiteral("01,Первый/01,Раздел А/b.htm"),
+              TempLibrary::book(QStringLiteral("Исход"), QStringLiteral("Автор Б"),
+                                {QStringLiteral("<p>И сказал слово</p>")}));
+    lib.writeLines(QStringLiteral("01,Первый/01,Раздел А/01,Раздел А.ini"),
+                   {QStringLiteral("[Lp]"), QStringLiteral("L0=Бытие"),
+                    QStringLiteral("L1=Исход"), QStringLiteral("P0=Автор А"),
+                    QStringLiteral("P1=Автор Б"),
+                    QStringLiteral("Ld0=01,Первый\\01,Раздел А\\a.htm"),
+                    QStringLiteral("Ld1=01,Первый\\01,Раздел А\\b.htm")});
+    lib.write(QStringLiteral("01,Первый/02,Раздел Б/c.htm"),
+              TempLibrary::book(QStringLiteral("Псалмы"), QStringLiteral("Давид")));
+    lib.write(QStringLiteral("02,Второй/01,Третий/d.htm"),
+              TempLibrary::book(QStringLiteral("Притчи"), QStringLiteral("Соломон")));
+    lib.mkdir(QStringLiteral("help"));
+}
+
+void WindowTest::start() {
+    window = std::make_unique<MainWindow>(dialogs, lib.programFolder());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->deferredStartDone(); }, 10000));
+}
+
+bool WindowTest::closeWindow() { return window->close(); }
+
+void WindowTest::selectCatalog(const QString& folderName) {
+    FolderTree* tree = book().ShellTreeView1;
+    ASSERT_TRUE(tree->selectPath(lib.root() + u'/' + folderName));
+    book().ShellTreeView1Click();
+}
+
+void WindowTest::selectSection(const QString& folderName) {
+    FolderTree* tree = book().ShellTreeView2;
+    ASSERT_TRUE(tree->selectPath(tree->rootPath() + u'/' + folderName));
+    book().ShellTreeView2Click();
+}
