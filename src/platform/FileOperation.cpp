@@ -57,12 +57,21 @@ bool splitPattern(const QString& source, QString* folder) {
     return false;
 }
 
-// An absolute path with symbolic links of its folder resolved, for comparing places.
+// An absolute path with the symbolic links of its existing folders resolved, for comparing places.
 QString placeOf(const QString& path) {
     const QFileInfo fi(path);
-    const QString dir = QFileInfo(fi.absolutePath()).canonicalFilePath();
-    const QString base = dir.isEmpty() ? fi.absolutePath() : dir;
-    return QDir::cleanPath(base + u'/' + fi.fileName());
+    QString rest = fi.fileName();
+    QString dir = QDir::cleanPath(fi.absolutePath());
+    for (;;) {
+        const QString canonical = QFileInfo(dir).canonicalFilePath();
+        if (!canonical.isEmpty())
+            return QDir::cleanPath(canonical + u'/' + rest);
+        const qsizetype slash = dir.lastIndexOf(u'/');
+        if (slash <= 0)
+            return QDir::cleanPath(dir + u'/' + rest);
+        rest = dir.mid(slash + 1) + u'/' + rest;
+        dir = dir.left(slash);
+    }
 }
 
 QString quoted(const QString& s) {
@@ -205,19 +214,24 @@ private:
         const QFileInfo f(folder);
         if (present(f) && !f.isDir())
             return FileOperation::Failed;
-        if (!f.exists() && !QDir().mkpath(folder))
-            return FileOperation::Failed;
 
+        // Whatever cannot work is found before anything is done.
         QList<QPair<QString, QString>> pairs;
         for (const QString& src : items) {
             const QString dst = intoFolder ? folder + u'/' + QFileInfo(src).fileName() : tgt;
             const QString from = placeOf(src);
             const QString to = placeOf(dst);
+            const QFileInfo s(src), d(dst);
             // Onto itself, or a folder into its own sub-folder.
-            if (to == from || (realDir(QFileInfo(src)) && to.startsWith(from + u'/')))
+            if (to == from || (realDir(s) && to.startsWith(from + u'/')))
+                return FileOperation::Failed;
+            // A folder and a file of the same name.
+            if (present(d) && realDir(s) != realDir(d))
                 return FileOperation::Failed;
             pairs.append({src, dst});
         }
+        if (!f.exists() && !QDir().mkpath(folder))
+            return FileOperation::Failed;
         for (const auto& p : pairs)
             total_ += countTree(QFileInfo(p.first));
 

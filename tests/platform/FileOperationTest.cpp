@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "src/r.txt",
                      {"src/r.txt=A"},
                      {"src/a.txt=A"}},
-        TransferCase{"rename a folder by name alone",
+        TransferCase{"rename a folder",
                      Op::Rename,
                      {"src/sub"},
                      "src/Раздел",
@@ -271,11 +271,14 @@ TEST(FileOperation, FailuresGiveTwoAndChangeNothingWhenFoundFirst) {
         {"delete missing", Op::Delete, {"src/none"}, ""},
         {"delete a list with a missing item", Op::Delete, {"src/a.txt", "src/none"}, ""},
         {"no target", Op::Copy, {"src/a.txt"}, ""},
+        {"folder onto a file", Op::Copy, {"src/sub"}, "old/a.txt"},
+        {"folder into itself through a link", Op::Copy, {"src"}, "link/new/x"},
     };
     for (const Case& c : cases) {
         for (const bool interactive : {false, true}) {
             TempLibrary lib;
             fill(lib);
+            QFile::link(lib.path(QStringLiteral("src")), lib.path(QStringLiteral("link")));
             QStringList sources;
             for (const QString& s : c.sources)
                 sources << lib.path(s);
@@ -287,26 +290,27 @@ TEST(FileOperation, FailuresGiveTwoAndChangeNothingWhenFoundFirst) {
             const int r = interactive ? FileOperation::run(c.op, sources, target, ui, false)
                                       : FileOperation::runQuiet(c.op, sources, target);
             EXPECT_EQ(r, FileOperation::Failed) << c.name;
+            QFile::remove(lib.path(QStringLiteral("link")));
             EXPECT_EQ(listing(lib.root()), kStart) << c.name;
+            EXPECT_TRUE(ui.questions.isEmpty()) << c.name;
         }
     }
 }
 
 TEST(FileOperation, FailureHalfWayIsNotReportedAsSuccess) {
-    TempLibrary lib;
-    fill(lib);
-    // A file stands where the copy of the folder "sub" has to go: "a.txt" goes through first.
-    lib.write(QStringLiteral("dst/sub"), "a file");
-    EXPECT_EQ(FileOperation::runQuiet(Op::Copy, {lib.path(QStringLiteral("src/*.*"))},
-                                      lib.path(QStringLiteral("dst"))),
-              FileOperation::Failed);
-    EXPECT_EQ(lib.read(QStringLiteral("dst/sub")), QByteArray("a file"));
-    // And a folder where a file has to go.
-    lib.mkdir(QStringLiteral("dst2/a.txt"));
-    EXPECT_EQ(FileOperation::runQuiet(Op::Move, {lib.path(QStringLiteral("src/a.txt"))},
-                                      lib.path(QStringLiteral("dst2"))),
-              FileOperation::Failed);
-    EXPECT_TRUE(lib.exists(QStringLiteral("src/a.txt")));
+    for (const Op op : {Op::Copy, Op::Move}) {
+        TempLibrary lib;
+        fill(lib);
+        // Deep in the merged folder a folder stands where a file has to go; ".hid" and "a.txt"
+        // go through first.
+        lib.mkdir(QStringLiteral("old/sub/b.txt"));
+        EXPECT_EQ(FileOperation::runQuiet(op, {lib.path(QStringLiteral("src/*.*"))},
+                                          lib.path(QStringLiteral("old"))),
+                  FileOperation::Failed);
+        EXPECT_EQ(lib.read(QStringLiteral("old/a.txt")), QByteArray("A"));
+        EXPECT_TRUE(QFileInfo(lib.path(QStringLiteral("old/sub/b.txt"))).isDir());
+        EXPECT_EQ(lib.read(QStringLiteral("src/sub/b.txt")), QByteArray("B"));
+    }
 }
 
 TEST(FileOperation, CancelledProgressGivesOneAndKeepsWhatWasDone) {
