@@ -6,8 +6,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
+#include <cerrno>
+#include <climits>
 #include <cstring>
+#include <sys/uio.h>
 
 namespace {
 
@@ -105,28 +109,112 @@ void writeWhole(const QString& path, const QByteArray& bytes) {
         throw IoError(path, f.errorString());
 }
 
-// Reads a whole book into buf (reusing its memory); a missing file gives no bytes.
-void readBook(const QString& path, QByteArray& buf) {
-    buf.resize(0);
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
-        return;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw IoError(path, f.errorString());
-    const qint64 size = f.size();
-    buf.resize(size);
-    qint64 got = 0;
-    while (got < size) {
-        const qint64 r = f.read(buf.data() + got, size - got);
-        if (r < 0)
+// The bytes of one book, read whole into a buffer kept from book to book; a missing file gives
+// no bytes. (Reading, not mapping: a book cut short by another program while it is mapped
+// would bring the process down.)
+class BookBytes {
+public:
+    void load(const QString& path) {
+        buffer_.resize(0);
+        const QFileInfo info(path);
+        if (!info.exists() || info.isDir())
+            return;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw IoError(path, f.errorString());
-        if (r == 0)
-            break;
-        got += r;
+        const qint64 size = f.size();
+        buffer_.resize(size);
+        qint64 got = 0;
+        while (got < size) {
+            const qint64 r = f.read(buffer_.data() + got, size - got);
+            if (r < 0)
+                throw IoError(path, f.errorString());
+            if (r == 0)
+                break;
+            got += r;
+        }
+        buffer_.resize(got);
     }
-    buf.resize(got);
-}
+    const char* data() const { return buffer_.constData(); }
+    qsizetype size() const { return buffer_.size(); }
+
+private:
+    QByteArray buffer_;
+};
+
+// The highlighted copy of a book as pieces: stretches of the book itself and bytes made here
+// (head, highlighted lines, line breaks, tail), written with one gathering write.
+class CopyWriter {
+public:
+    void reset(const char* book) {
+        book_ = book;
+        pieces_.resize(0);
+        made_.resize(0);
+    }
+    void addBook(qsizetype offset, qsizetype size) { add(true, offset, size); }
+    void addMade(QByteArrayView bytes) {
+        const qsizetype at = made_.size();
+        made_.append(bytes);
+        add(false, at, bytes.size());
+    }
+    // Bytes appended to made() since at become the next piece.
+    QByteArray& made() { return made_; }
+    void madeSince(qsizetype at) { add(false, at, made_.size() - at); }
+
+    void write(const QString& path) const {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            throw IoError(path, f.errorString());
+        const int fd = f.handle();
+        QVarLengthArray<iovec, 64> iov;
+        for (const Piece& p : pieces_) {
+            const char* base = p.fromBook ? book_ : made_.constData();
+            iov.append(iovec{const_cast<char*>(base + p.offset), size_t(p.size)});
+        }
+        qsizetype first = 0;
+        while (first < iov.size()) {
+            const int count = int(std::min<qsizetype>(iov.size() - first, IOV_MAX));
+            const ssize_t written = ::writev(fd, iov.data() + first, count);
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw IoError(path, qt_error_string(errno));
+            }
+            // Skip what was written; a partial write leaves the rest of a piece.
+            size_t left = size_t(written);
+            while (first < iov.size() && left >= iov[first].iov_len)
+                left -= iov[first++].iov_len;
+            if (left > 0) {
+                iov[first].iov_base = static_cast<char*>(iov[first].iov_base) + left;
+                iov[first].iov_len -= left;
+            }
+        }
+        f.close();
+        if (f.error() != QFileDevice::NoError)
+            throw IoError(path, f.errorString());
+    }
+
+private:
+    struct Piece {
+        bool fromBook;
+        qsizetype offset, size;
+    };
+    void add(bool fromBook, qsizetype offset, qsizetype size) {
+        if (size == 0)
+            return;
+        if (!pieces_.isEmpty()) {
+            Piece& last = pieces_.last();
+            if (last.fromBook == fromBook && last.offset + last.size == offset) {
+                last.size += size;
+                return;
+            }
+        }
+        pieces_.append(Piece{fromBook, offset, size});
+    }
+    const char* book_ = nullptr;
+    QList<Piece> pieces_;
+    QByteArray made_;
+};
 
 bool isWordAfter(char c) {
     switch (c) {
@@ -252,7 +340,8 @@ private:
     qint64 total_ = 0;
 
     // Per book.
-    QByteArray data_, copy_;
+    BookBytes book_;
+    CopyWriter copy_;
     QByteArray fileName_, caption_;
     qsizetype markerFrom_ = 0; // markers before this point are counted
     qsizetype nextMarker_ = -2;
@@ -261,8 +350,8 @@ private:
 
 // Number of lines holding a page marker from the second line up to the line ending at lineEnd.
 int Scan::pageCountTo(qsizetype lineEnd) {
-    const char* d = data_.constData();
-    const qsizetype n = data_.size();
+    const char* d = book_.data();
+    const qsizetype n = book_.size();
     for (;;) {
         if (nextMarker_ == -2)
             nextMarker_ = marker_.find(d, n, markerFrom_);
@@ -293,18 +382,20 @@ void Scan::appendEntry(int pageCount, qint64 totalBefore, QByteArrayView line) {
 // occurrence was accepted.
 void Scan::foundLine(qsizetype start, qsizetype end) {
     const int pageCount = pageCountTo(end);
-    const qsizetype at = copy_.size();
-    const int k = highlight(data_.constData() + start, end - start, finder_, options_.wholeWord,
-                            total_, copy_);
+    QByteArray& made = copy_.made();
+    const qsizetype at = made.size();
+    const int k =
+        highlight(book_.data() + start, end - start, finder_, options_.wholeWord, total_, made);
     const qint64 before = total_;
     total_ += k;
     if (k > 0) {
         if (total_ == 1 && pageCount != 0)
             pages_.buffer().append(texts().pagesNotice);
-        appendEntry(pageCount, before, QByteArrayView(copy_).sliced(at));
+        appendEntry(pageCount, before, QByteArrayView(made).sliced(at));
         pages_.entryAdded();
     }
-    copy_.append("\r\n");
+    made.append("\r\n");
+    copy_.madeSince(at);
 }
 
 void Scan::book(const SearchBook& b) {
@@ -312,13 +403,12 @@ void Scan::book(const SearchBook& b) {
     const QString name = QFileInfo(b.filePath).fileName();
     fileName_ = Cp1251::encode(name);
     caption_ = Cp1251::encode(b.caption);
-    readBook(b.filePath, data_);
-    const char* d = data_.constData();
-    const qsizetype n = data_.size();
+    book_.load(b.filePath);
+    const char* d = book_.data();
+    const qsizetype n = book_.size();
 
-    copy_.resize(0);
-    copy_.reserve(n + n / 8 + 1024);
-    copy_.append(t.copyHead);
+    copy_.reset(d);
+    copy_.addMade(t.copyHead);
 
     // The first line is neither searched nor copied.
     qsizetype pos = n;
@@ -330,21 +420,21 @@ void Scan::book(const SearchBook& b) {
 
     qsizetype hit = searchable_ ? finder_.find(d, n, pos) : -1;
     if (onlyCrLfBreaks(d + pos, n - pos)) {
-        // Every line ends in CR LF (the last perhaps in nothing): copy the stretches between
-        // found lines as they are and look only at the lines that hold the text.
+        // Every line ends in CR LF (the last perhaps in nothing): the stretches between found
+        // lines go into the copy as they are, and only the lines that hold the text are looked at.
         while (hit >= 0) {
             const void* lf = memrchr(d + pos, '\n', size_t(hit - pos));
             const qsizetype start = lf ? static_cast<const char*>(lf) - d + 1 : pos;
             const qsizetype e = findLineBreak(d, n, hit);
             const qsizetype end = e < 0 ? n : e;
-            copy_.append(d + pos, start - pos);
+            copy_.addBook(pos, start - pos);
             foundLine(start, end);
             pos = e < 0 ? n : e + 2;
             hit = finder_.find(d, n, pos);
         }
-        copy_.append(d + pos, n - pos);
+        copy_.addBook(pos, n - pos);
         if (pos < n && d[n - 1] != '\n')
-            copy_.append("\r\n");
+            copy_.addMade("\r\n");
     } else {
         // Mixed line breaks: line by line, each line written with CR LF.
         while (pos < n) {
@@ -356,14 +446,17 @@ void Scan::book(const SearchBook& b) {
             if (hit >= 0 && hit < end) {
                 foundLine(pos, end);
                 hit = finder_.find(d, n, next);
+            } else if (next == end + 2) {
+                copy_.addBook(pos, next - pos);
             } else {
-                copy_.append(d + pos, end - pos).append("\r\n");
+                copy_.addBook(pos, end - pos);
+                copy_.addMade("\r\n");
             }
             pos = next;
         }
     }
-    copy_.append(t.tail);
-    writeWhole(folder_ + u'/' + name, copy_);
+    copy_.addMade(t.tail);
+    copy_.write(folder_ + u'/' + name);
 }
 
 } // namespace
