@@ -522,8 +522,10 @@ DemoLibrary::Summary DemoLibrary::build(const SwordSource& source, const QString
         writeSettings(w, s);
         const QString dir = w.sectionDir(s);
         writeCss(dir + QStringLiteral("/styles"), "theme.css", kThemeCss);
+        w.ensureDir(dir + QStringLiteral("/images"));
         // Theme folders are hidden in a section, so the section tree shows only sections.
         HiddenAttribute::setHidden(dir + QStringLiteral("/styles"));
+        HiddenAttribute::setHidden(dir + QStringLiteral("/images"));
         if (!catalogs.contains(s.catalog))
             catalogs.append(s.catalog);
     }
