@@ -24,6 +24,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <memory>
+#include <utility>
 
 // Resources of a static library must be registered by hand, from the global namespace.
 static void initWebResources() {
@@ -158,32 +159,44 @@ const char* kFrameNavigateScript = R"JS((function (name, url) {
     }
     var frame = find(window);
     if (frame) {
+        // Only the anchor differs: the frame scrolls without loading.
+        var same = false;
+        try {
+            same = url.indexOf("#") >= 0 &&
+                   String(frame.location.href).split("#")[0] === url.split("#")[0];
+        } catch (e) {}
         frame.location.href = url;
-        return true;
+        return same ? "same" : "load";
     }
     var elements = document.querySelectorAll("frame, iframe");
     for (var m = 0; m < elements.length; ++m) {
         if (elements[m].name === name) {
             elements[m].src = url;
-            return true;
+            return "load";
         }
     }
     return false;
 })(%1))JS";
 
-const char* kBodyStyleScript = R"JS((function (border, css) {
-    if (border && document.body)
-        document.body.style.borderStyle = border;
-    if (!css)
-        return;
-    var style = document.getElementById("dedeved-scrollbar-style");
-    if (!style) {
-        style = document.createElement("style");
-        style.id = "dedeved-scrollbar-style";
-        (document.head || document.documentElement).appendChild(style);
+// The view's own look goes into a style sheet adopted by the document, not into its markup, so
+// that SaveDocument never writes it into the page's file.
+const char* kBodyStyleScript = R"JS((function (css) {
+    var sheet = window.__dedevedSheet;
+    if (!sheet) {
+        sheet = window.__dedevedSheet = new CSSStyleSheet();
+        document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
     }
-    style.textContent = css;
+    sheet.replaceSync(css);
 })(%1))JS";
+
+// A CSS value from the settings (a colour, "none"): only the characters such values use.
+QString cssValue(const QString& value) {
+    QString out;
+    for (QChar c : value)
+        if (c.isLetterOrNumber() || QStringView(u"#(),.% -").contains(c))
+            out += c;
+    return out.trimmed();
+}
 
 QString arrowImage(const QString& colour, const QString& points) {
     const QString svg = QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='16' "
@@ -239,6 +252,7 @@ struct WebView::Impl {
     PageBridge* bridge = nullptr;
     FindBar* findBar = nullptr;
 
+    QUrl url; // of the top-level document, as last reported
     bool hasDocument = false;
     bool loading = false;
     bool designMode = false;
@@ -248,7 +262,7 @@ struct WebView::Impl {
     QString title;
     QStringList links;
     QStringList frameTitles;
-    QString arrowColour, baseColour, shadowColour;
+    QString bodyBorder, arrowColour, baseColour, shadowColour;
     // Frame navigations asked for while the frameset was still loading.
     QList<QPair<QString, QUrl>> pendingFrameLoads;
 
@@ -300,7 +314,12 @@ WebView::WebView(QWidget* parent) : QWidget(parent), d(new Impl) {
         d->resetDocument();
     });
     connect(d->page, &QWebEnginePage::loadFinished, this, [this](bool ok) { loadFinished(ok); });
-    connect(d->page, &QWebEnginePage::urlChanged, this, [this] { emitHistoryState(); });
+    connect(d->page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+        const QUrl previous = std::exchange(d->url, url);
+        emitHistoryState();
+        if (!d->loading && d->hasDocument && sameDocument(url, previous) && url != previous)
+            anchorNavigated(url);
+    });
     connect(d->page, &QWebEnginePage::titleChanged, this, [this] {
         if (!d->titleKnown)
             return;
@@ -384,6 +403,14 @@ void WebView::takeReport(const QVariantMap& state) {
     }
 }
 
+// A jump to an anchor of the loaded document makes neither a request nor a load; for the program
+// it is a navigation like any other.
+void WebView::anchorNavigated(const QUrl& url) {
+    Q_EMIT BeforeNavigate2(reportAddress(url));
+    Q_EMIT DownloadComplete();
+    Q_EMIT DocumentComplete(true);
+}
+
 void WebView::emitHistoryState() {
     Q_EMIT CommandStateChange(1, CanGoForward());
     Q_EMIT CommandStateChange(2, CanGoBack());
@@ -398,10 +425,18 @@ void WebView::runPendingFrameLoads() {
 void WebView::navigateFrame(const QString& frame, const QUrl& url) {
     const QString script = QLatin1String(kFrameNavigateScript)
                                .arg(jsArgs(QJsonArray{frame, url.toString(QUrl::FullyEncoded)}));
-    d->page->runJavaScript(script, kWorld, [self = QPointer(this), url](const QVariant& found) {
-        // No such frame: the page goes to the whole view.
-        if (self && !found.toBool())
-            self->d->page->load(url);
+    d->page->runJavaScript(script, kWorld, [self = QPointer(this), url](const QVariant& result) {
+        if (!self)
+            return;
+        const QString how = result.toString();
+        if (how == QLatin1String("same")) {
+            // The engine reports no navigation for a jump inside the frame's document.
+            Q_EMIT self->BeforeNavigate2(reportAddress(url));
+            Q_EMIT self->DocumentComplete(false);
+            Q_EMIT self->DownloadComplete();
+        } else if (how != QLatin1String("load")) {
+            self->d->page->load(url); // no such frame: the page goes to the whole view
+        }
     });
 }
 
@@ -417,7 +452,10 @@ void WebView::Navigate(const QString& address, const QString& targetFrame) {
         return;
     }
     d->guard->allowProgramNavigation(!RequestGuard::isLocalScheme(url.scheme()));
+    const bool sameAnchor = !d->loading && d->hasDocument && url.hasFragment() && url == d->url;
     d->page->load(url);
+    if (sameAnchor)
+        anchorNavigated(url); // the engine only scrolls, and the address does not change
 }
 
 void WebView::GoBack() {
@@ -496,15 +534,19 @@ void WebView::ClickLink(int i) {
 
 void WebView::SetBodyStyle(const QString& border, const QString& arrow, const QString& base,
                            const QString& shadow) {
-    if (!arrow.isEmpty())
-        d->arrowColour = arrow;
-    if (!base.isEmpty())
-        d->baseColour = base;
-    if (!shadow.isEmpty())
-        d->shadowColour = shadow;
-    const QString css = scrollbarCss(d->arrowColour, d->baseColour, d->shadowColour);
-    d->page->runJavaScript(QLatin1String(kBodyStyleScript).arg(jsArgs(QJsonArray{border, css})),
-                           kWorld);
+    auto keep = [](QString& stored, const QString& given) {
+        if (!cssValue(given).isEmpty())
+            stored = cssValue(given);
+    };
+    keep(d->bodyBorder, border);
+    keep(d->arrowColour, arrow);
+    keep(d->baseColour, base);
+    keep(d->shadowColour, shadow);
+    QString css = scrollbarCss(d->arrowColour, d->baseColour, d->shadowColour);
+    if (!d->bodyBorder.isEmpty())
+        css +=
+            QStringLiteral("body{border-style:") + d->bodyBorder + QStringLiteral(" !important;}");
+    d->page->runJavaScript(QLatin1String(kBodyStyleScript).arg(jsArgs(QJsonArray{css})), kWorld);
 }
 
 QString WebView::SelectedText() const {

@@ -70,6 +70,7 @@ private:
     void loadFinished(bool ok);
     void takeReport(const QVariantMap& state);
     void emitHistoryState();
+    void anchorNavigated(const QUrl& url);
     void navigateFrame(const QString& frame, const QUrl& url);
     void runPendingFrameLoads();
 

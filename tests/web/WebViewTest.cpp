@@ -113,6 +113,15 @@ TEST_F(WebViewTest, ShowsPageWithoutCharsetAs1251) {
     EXPECT_EQ(view->Title(), QStringLiteral("Книга"));
     EXPECT_EQ(view->engineView()->page()->url().fragment(), QStringLiteral("Lp3"));
     EXPECT_TRUE(addresses(before).contains(book)) << qPrintable(addresses(before).join(u' '));
+
+    // Jumps inside the loaded document (the engine only scrolls) are navigations all the same,
+    // also to the anchor already shown.
+    for (const QString& anchor : {QStringLiteral("#Lp4"), QStringLiteral("#Lp4")}) {
+        before.clear();
+        ASSERT_TRUE(load(book + anchor)) << qPrintable(anchor);
+        EXPECT_EQ(addresses(before), QStringList{book});
+    }
+    EXPECT_EQ(view->engineView()->page()->url().fragment(), QStringLiteral("Lp4"));
 }
 
 TEST_F(WebViewTest, FramesetFramesReportTitlesAndLoadByName) {
@@ -152,6 +161,14 @@ TEST_F(WebViewTest, FramesetFramesReportTitlesAndLoadByName) {
     ASSERT_FALSE(complete.isEmpty());
     EXPECT_FALSE(complete.first().at(0).toBool());
     EXPECT_TRUE(addresses(before).contains(ch2)) << qPrintable(addresses(before).join(u' '));
+    // Another anchor of the frame's document: the frame only scrolls, the events come all the same.
+    complete.clear();
+    before.clear();
+    view->Navigate(ch2 + QStringLiteral("#v1"), QStringLiteral("bottom"));
+    ASSERT_TRUE(complete.wait(kTimeout));
+    EXPECT_FALSE(complete.first().at(0).toBool());
+    EXPECT_EQ(addresses(before), QStringList{ch2});
+
     // The frameset itself stays.
     EXPECT_EQ(view->LocationPath(), frameset);
     EXPECT_EQ(view->FrameTitle(0), QStringLiteral("Верх"));
@@ -215,6 +232,12 @@ TEST_F(WebViewTest, SaveDocumentWrites1251WithCrLf) {
         << bytes.constData();
     EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
     EXPECT_EQ(bytes.count('\r'), bytes.count("\r\n"));
+
+    // The view's own look stays out of the file.
+    view->SetBodyStyle(QStringLiteral("none"), QStringLiteral("#ff0000"));
+    ASSERT_TRUE(view->SaveDocument(saved));
+    EXPECT_FALSE(lib.read(QStringLiteral("out/copy.htm")).contains("scrollbar"));
+    EXPECT_FALSE(lib.read(QStringLiteral("out/copy.htm")).contains("border"));
 
     // Edited in design mode, then saved back to its own file.
     view->SetDesignMode(QStringLiteral("On"));
@@ -352,13 +375,27 @@ TEST_F(WebViewTest, BodyStyleAndFindBar) {
 
     view->SetBodyStyle(QStringLiteral("none"), QStringLiteral("#ff0000"), QStringLiteral("#00ff00"),
                        QStringLiteral("#0000ff"));
-    EXPECT_EQ(js(QStringLiteral("document.body.style.borderStyle")).toString(),
-              QStringLiteral("none"));
-    const QString css =
-        js(QStringLiteral("document.getElementById('dedeved-scrollbar-style').textContent"))
-            .toString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return js(QStringLiteral("getComputedStyle(document.body).borderTopStyle"))
+                       .toString() == QStringLiteral("none");
+        },
+        kTimeout));
+    const QString rules = QStringLiteral(
+        "Array.from(document.adoptedStyleSheets[0].cssRules).map(r => r.cssText).join(' ')");
+    const QString css = js(rules).toString();
     EXPECT_TRUE(css.contains(QStringLiteral("::-webkit-scrollbar"))) << qPrintable(css);
-    EXPECT_TRUE(css.contains(QStringLiteral("#00ff00")));
+    EXPECT_TRUE(css.contains(QStringLiteral("rgb(0, 255, 0)"))) << qPrintable(css);
+    // An empty colour keeps the one set before; a value cannot break out of its rule.
+    view->SetBodyStyle(QStringLiteral("none"), QString(),
+                       QStringLiteral("#123456;} body{color:red"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !js(rules).toString().contains(QStringLiteral("rgb(0, 255, 0)")); },
+        kTimeout));
+    const QString css2 = js(rules).toString();
+    EXPECT_TRUE(css2.contains(QStringLiteral("%23ff0000"))) << qPrintable(css2); // arrows kept
+    EXPECT_NE(js(QStringLiteral("getComputedStyle(document.body).color")).toString(),
+              QStringLiteral("rgb(255, 0, 0)"));
 
     view->ShowFindDialog();
     FindBar* bar = view->findBar();
