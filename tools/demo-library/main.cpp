@@ -43,6 +43,12 @@ int main(int argc, char** argv) {
 
     QElapsedTimer timer;
     timer.start();
+    // Without a mods.d folder the SWORD library would quietly fall back to other installations.
+    if (!QDir(swordDir + QStringLiteral("/mods.d")).exists()) {
+        std::fprintf(stderr, "demo-library: no SWORD installation (mods.d) under %s\n",
+                     qPrintable(swordDir));
+        return 1;
+    }
     SwordSource source(swordDir);
     const char* const packages[] = {"sword-comm-mhcc", "sword-comm-tdavid", "sword-comm-scofield"};
     const QStringList modules = DemoLibrary::requiredModules();
