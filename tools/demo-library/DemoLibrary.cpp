@@ -384,11 +384,27 @@ QList<Section> scofield(const SwordSource& src, Writer& w) {
         for (const SwordSource::Entry& e : book.entries) {
             for (; chapter < e.chapter; ++chapter)
                 page.breakPage();
-            if (e.verse > 0)
-                page.heading(QStringLiteral("fr8"), shortBookName(n) + u' ' +
-                                                        QString::number(e.chapter) + u':' +
-                                                        QString::number(e.verse));
-            page.addOsis(e.osis);
+            if (e.verse == 0) {
+                page.addOsis(e.osis);
+                continue;
+            }
+            // The verse heading goes before the note's first keyword; an introduction that the
+            // module stores with the first verse of a book stays in front of it (or stands alone
+            // when the verse has no note).
+            const QString reference = shortBookName(n) + u' ' + QString::number(e.chapter) + u':' +
+                                      QString::number(e.verse);
+            const qsizetype keyword = e.osis.indexOf(QStringLiteral("<hi type=\"bold\">"));
+            const qsizetype title = e.osis.indexOf(QStringLiteral("<title"));
+            if (title >= 0 && keyword < 0) {
+                page.addOsis(e.osis); // an introduction only, no note on the verse
+            } else if (title >= 0 && keyword > title) {
+                page.addOsis(e.osis.left(keyword));
+                page.heading(QStringLiteral("fr4"), reference);
+                page.addOsis(e.osis.mid(keyword));
+            } else {
+                page.heading(QStringLiteral("fr4"), reference);
+                page.addOsis(e.osis);
+            }
         }
         s.rows += writeBook(w, s, fileBase(book.osisName),
                             twoDigits(n) + u' ' + bookName(n) + QStringLiteral(": примечания"),
