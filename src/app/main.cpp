@@ -7,7 +7,25 @@
 #include "Paths.h"
 #include "QtDialogs.h"
 
+#include <QProxyStyle>
 #include <QScreen>
+
+namespace {
+
+// Hints appear after 50 ms and stay for ten seconds.
+class HintStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return 50;
+        if (hint == SH_ToolTip_FallAsleepDelay)
+            return 10000;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -23,6 +41,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     QApplication::setApplicationName(QStringLiteral("Dedeved 5.2"));
+    QApplication::setStyle(new HintStyle);
 
     auto* splash = new AboutBox;
     splash->show();

@@ -156,6 +156,8 @@ void BookPanel::buildLayout() {
     Combo2 = new QComboBox(ComboPan);
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Combo2->setAccessibleName(QStringLiteral("Каталоги"));
+    Combo1->installEventFilter(this);
+    Combo2->installEventFilter(this);
     cp->addWidget(Combo1, 1);
     cp->addWidget(Combo2, 1);
     ComboPan->setVisible(false);

@@ -110,6 +110,10 @@ bool BookPanel::eventFilter(QObject* watched, QEvent* event) {
             PosPartClick();
             return true;
         }
+    } else if ((watched == Combo1 || watched == Combo2) &&
+               event->type() == QEvent::MouseButtonPress) {
+        // A click on a navigation combo brings the table into sight.
+        setTableVisible(true);
     } else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
