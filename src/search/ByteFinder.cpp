@@ -172,19 +172,24 @@ qsizetype findLineBreak(const char* hay, qsizetype n, qsizetype from) {
 
 namespace {
 
-bool crLfTail(const unsigned char* p, qsizetype i, qsizetype n) {
+// Scalar rest of the scan below, from i.
+bool layoutTail(const unsigned char* p, qsizetype i, qsizetype n, QList<qsizetype>* starts) {
+    bool clean = true;
     for (; i < n; ++i) {
-        const bool cr = p[i] == '\r';
         const bool lfNext = i + 1 < n && p[i + 1] == '\n';
-        if (cr != lfNext)
-            return false;
+        if ((p[i] == '\r') != lfNext)
+            clean = false;
+        if (starts && p[i] == '<' && i + 1 < n && p[i + 1] == '!')
+            starts->append(i);
     }
-    return true;
+    return clean;
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx2"))) bool crLfAvx2(const unsigned char* p, qsizetype n) {
+__attribute__((target("avx2"))) bool layoutAvx2(const unsigned char* p, qsizetype n,
+                                                QList<qsizetype>* starts) {
     const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
+    const __m256i lt = _mm256_set1_epi8('<'), bang = _mm256_set1_epi8('!');
     __m256i bad = _mm256_setzero_si256();
     qsizetype i = 0;
     for (; i + 33 <= n; i += 32) {
@@ -192,34 +197,48 @@ __attribute__((target("avx2"))) bool crLfAvx2(const unsigned char* p, qsizetype 
         const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
         bad = _mm256_or_si256(bad,
                               _mm256_xor_si256(_mm256_cmpeq_epi8(x, cr), _mm256_cmpeq_epi8(y, lf)));
+        if (starts) {
+            unsigned m = unsigned(_mm256_movemask_epi8(
+                _mm256_and_si256(_mm256_cmpeq_epi8(x, lt), _mm256_cmpeq_epi8(y, bang))));
+            for (; m; m &= m - 1)
+                starts->append(i + __builtin_ctz(m));
+        }
     }
-    return _mm256_testz_si256(bad, bad) && crLfTail(p, i, n);
+    const bool tailClean = layoutTail(p, i, n, starts);
+    return _mm256_testz_si256(bad, bad) && tailClean;
 }
 #endif
 
 } // namespace
 
-bool onlyCrLfBreaks(const char* bytes, qsizetype n) {
+bool scanLineBreaks(const char* bytes, qsizetype n, QList<qsizetype>* commentStarts) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
-    if (n > 0 && p[0] == '\n')
-        return false;
-        // From here each position i checks "CR at i" against "LF at i + 1", which covers every LF
-        // after the first byte.
+    // Each position i checks "CR at i" against "LF at i + 1", which covers every LF but one at
+    // the very start.
+    const bool lfFirst = n > 0 && p[0] == '\n';
 #if defined(__x86_64__) || defined(__i386__)
     if (hasAvx2())
-        return crLfAvx2(p, n);
+        return layoutAvx2(p, n, commentStarts) && !lfFirst;
 #endif
     qsizetype i = 0;
+    bool clean = true;
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const __m128i lt = _mm_set1_epi8('<'), bang = _mm_set1_epi8('!');
     __m128i bad = _mm_setzero_si128();
     for (; i + 17 <= n; i += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
         bad = _mm_or_si128(bad, _mm_xor_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(y, lf)));
+        if (commentStarts) {
+            unsigned m = unsigned(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, lt), _mm_cmpeq_epi8(y, bang))));
+            for (; m; m &= m - 1)
+                commentStarts->append(i + __builtin_ctz(m));
+        }
     }
-    if (_mm_movemask_epi8(bad) != 0)
-        return false;
+    clean = _mm_movemask_epi8(bad) == 0;
 #endif
-    return crLfTail(p, i, n);
+    const bool tailClean = layoutTail(p, i, n, commentStarts);
+    return clean && tailClean && !lfFirst;
 }

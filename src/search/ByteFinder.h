@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 
 // Finds a byte string in raw 1251 text, exactly or ignoring letter case by the code page's
 // lower-case table, without lower-casing the text first. The scan keys on the two rarest bytes
@@ -33,6 +34,7 @@ private:
 // Position of the first CR or LF at or after from, or -1.
 qsizetype findLineBreak(const char* hay, qsizetype n, qsizetype from);
 
-// Whether every CR in the bytes is followed by LF and every LF follows a CR (a last CR counts
-// as alone).
-bool onlyCrLfBreaks(const char* p, qsizetype n);
+// One walk over the bytes: returns whether every CR is followed by LF and every LF follows a CR
+// (a last CR counts as alone), and appends to commentStarts (when given) the offset of every
+// "<!", in order.
+bool scanLineBreaks(const char* p, qsizetype n, QList<qsizetype>* commentStarts = nullptr);

@@ -314,9 +314,8 @@ private:
 class Scan {
 public:
     Scan(const QString& text, const SearchOptions& options, const QString& folder)
-        : needle_(Cp1251::encode(text)), finder_(needle_, options.matchCase),
-          marker_(QByteArrayView("<!--egw-->"), true), options_(options), folder_(folder),
-          pages_(folder),
+        : needle_(Cp1251::encode(text)), finder_(needle_, options.matchCase), options_(options),
+          folder_(folder), pages_(folder),
           // A line never holds a line break, so such a text is found nowhere.
           searchable_(!needle_.isEmpty() && !needle_.contains('\r') && !needle_.contains('\n')) {}
 
@@ -332,7 +331,6 @@ private:
 
     QByteArray needle_;
     ByteFinder finder_;
-    ByteFinder marker_;
     SearchOptions options_;
     QString folder_;
     ResultPages pages_;
@@ -343,25 +341,30 @@ private:
     BookBytes book_;
     CopyWriter copy_;
     QByteArray fileName_, caption_;
+    QList<qsizetype> comments_; // offsets of "<!" from the second line on
+    qsizetype nextComment_ = 0;
     qsizetype markerFrom_ = 0; // markers before this point are counted
-    qsizetype nextMarker_ = -2;
     int pageCount_ = 0;
 };
 
 // Number of lines holding a page marker from the second line up to the line ending at lineEnd.
+// Markers are looked for only at the "<!" places the line-break scan collected.
 int Scan::pageCountTo(qsizetype lineEnd) {
+    static constexpr char kMarker[] = "<!--egw-->";
+    constexpr qsizetype kMarkerSize = sizeof(kMarker) - 1;
     const char* d = book_.data();
     const qsizetype n = book_.size();
-    for (;;) {
-        if (nextMarker_ == -2)
-            nextMarker_ = marker_.find(d, n, markerFrom_);
-        if (nextMarker_ < 0 || nextMarker_ >= lineEnd)
-            return pageCount_;
+    for (; nextComment_ < comments_.size(); ++nextComment_) {
+        const qsizetype c = comments_[nextComment_];
+        if (c >= lineEnd)
+            break;
+        if (c < markerFrom_ || n - c < kMarkerSize || std::memcmp(d + c, kMarker, kMarkerSize) != 0)
+            continue;
         ++pageCount_;
-        const qsizetype e = findLineBreak(d, n, nextMarker_);
-        markerFrom_ = e < 0 ? n : e;
-        nextMarker_ = -2;
+        const qsizetype e = findLineBreak(d, n, c);
+        markerFrom_ = e < 0 ? n : e; // one count per line
     }
+    return pageCount_;
 }
 
 void Scan::appendEntry(int pageCount, qint64 totalBefore, QByteArrayView line) {
@@ -415,11 +418,15 @@ void Scan::book(const SearchBook& b) {
     if (const qsizetype e = findLineBreak(d, n, 0); e >= 0)
         pos = (d[e] == '\r' && e + 1 < n && d[e + 1] == '\n') ? e + 2 : e + 1;
     markerFrom_ = pos;
-    nextMarker_ = -2;
     pageCount_ = 0;
+    comments_.resize(0);
+    nextComment_ = 0;
+    const bool crLfOnly = scanLineBreaks(d + pos, n - pos, &comments_);
+    for (qsizetype& c : comments_)
+        c += pos;
 
     qsizetype hit = searchable_ ? finder_.find(d, n, pos) : -1;
-    if (onlyCrLfBreaks(d + pos, n - pos)) {
+    if (crLfOnly) {
         // Every line ends in CR LF (the last perhaps in nothing): the stretches between found
         // lines go into the copy as they are, and only the lines that hold the text are looked at.
         while (hit >= 0) {

@@ -94,11 +94,19 @@ TEST(ByteFinder, AgreesWithPlainSearchAtEveryOffset) {
     for (const char* clean :
          {"", "a\r\nb", "0123456789abcdefghijklmnopqrstuvwxyz0123456789\r\n\r\n",
           "0123456789abcdefghijklmnopqrstuvwxyz0123456789\r\nx"})
-        EXPECT_TRUE(onlyCrLfBreaks(clean, qsizetype(strlen(clean)))) << clean;
+        EXPECT_TRUE(scanLineBreaks(clean, qsizetype(strlen(clean)))) << clean;
     for (const char* mixed :
          {"\n", "a\r", "a\rb", "a\n\r", "0123456789abcdefghijklmnopqrstuvwxyz0123456789\n",
           "0123456789abcdefghijklmnopqrstuvwxyz\r0123456789\r\n"})
-        EXPECT_FALSE(onlyCrLfBreaks(mixed, qsizetype(strlen(mixed)))) << mixed;
+        EXPECT_FALSE(scanLineBreaks(mixed, qsizetype(strlen(mixed)))) << mixed;
+    QByteArray marks;
+    for (int i = 0; i < 40; ++i)
+        marks.append(i % 3 ? "ab<!-" : "x<\r\n!");
+    QList<qsizetype> starts, expected;
+    for (qsizetype i = marks.indexOf("<!"); i >= 0; i = marks.indexOf("<!", i + 1))
+        expected << i;
+    EXPECT_TRUE(scanLineBreaks(marks.constData(), marks.size(), &starts));
+    EXPECT_EQ(starts, expected);
     EXPECT_EQ(findLineBreak("abc\ndef", 7, 0), 3);
     EXPECT_EQ(findLineBreak("0123456789abcdefghij\r", 21, 4), 20);
     EXPECT_EQ(findLineBreak("abc", 3, 0), -1);
