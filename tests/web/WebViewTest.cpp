@@ -418,6 +418,14 @@ TEST_F(WebViewTest, BodyStyleAndFindBar) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return bar->FindResultLabel->text() == QStringLiteral("2 из 3"); }, kTimeout))
         << qPrintable(bar->FindResultLabel->text());
+    QTest::mouseClick(bar->FindPrevButton, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return bar->FindResultLabel->text() == QStringLiteral("1 из 3"); }, kTimeout))
+        << qPrintable(bar->FindResultLabel->text());
+    QTest::keyClick(bar->FindEdit, Qt::Key_Return, Qt::ShiftModifier); // backwards, wrapping
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return bar->FindResultLabel->text() == QStringLiteral("3 из 3"); }, kTimeout))
+        << qPrintable(bar->FindResultLabel->text());
     bar->MatchCaseBox->setChecked(true);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return bar->FindResultLabel->text() == QStringLiteral("1 из 1"); }, kTimeout))
