@@ -350,9 +350,8 @@ void WebView::loadFinished(bool ok) {
     }
     d->hasDocument = true;
     // The document is complete: read what the getters answer before telling the program.
-    const QUrl url = d->page->url();
     d->page->runJavaScript(
-        QLatin1String(kCollectScript), kWorld, [self = QPointer(this), url](const QVariant& v) {
+        QLatin1String(kCollectScript), kWorld, [self = QPointer(this)](const QVariant& v) {
             if (!self)
                 return;
             const QVariantMap state = v.toMap();
@@ -365,8 +364,10 @@ void WebView::loadFinished(bool ok) {
                 self->d->takeFrameTitles(state.value(QStringLiteral("frameTitles")).toList(), true);
                 self->d->designMode = state.value(QStringLiteral("designMode")).toBool();
             }
+            // A handler may close the view.
             Q_EMIT self->DownloadComplete();
-            Q_EMIT self->DocumentComplete(true);
+            if (self)
+                Q_EMIT self->DocumentComplete(true);
             if (self)
                 self->runPendingFrameLoads();
         });
@@ -432,8 +433,10 @@ void WebView::navigateFrame(const QString& frame, const QUrl& url) {
         if (how == QLatin1String("same")) {
             // The engine reports no navigation for a jump inside the frame's document.
             Q_EMIT self->BeforeNavigate2(reportAddress(url));
-            Q_EMIT self->DocumentComplete(false);
-            Q_EMIT self->DownloadComplete();
+            if (self)
+                Q_EMIT self->DocumentComplete(false);
+            if (self)
+                Q_EMIT self->DownloadComplete();
         } else if (how != QLatin1String("load")) {
             self->d->page->load(url); // no such frame: the page goes to the whole view
         }
@@ -444,7 +447,8 @@ void WebView::Navigate(const QString& address, const QString& targetFrame) {
     if (address.isEmpty())
         return;
     const QUrl url = addressToUrl(address);
-    if (!targetFrame.isEmpty() && d->hasDocument) {
+    if (!targetFrame.isEmpty() && (d->hasDocument || d->loading)) {
+        // While the frameset is still loading, its frames do not exist yet.
         if (d->loading)
             d->pendingFrameLoads.append({targetFrame, url});
         else
@@ -452,10 +456,15 @@ void WebView::Navigate(const QString& address, const QString& targetFrame) {
         return;
     }
     d->guard->allowProgramNavigation(!RequestGuard::isLocalScheme(url.scheme()));
-    const bool sameAnchor = !d->loading && d->hasDocument && url.hasFragment() && url == d->url;
+    // A jump to an anchor of the loaded document only scrolls; anything else is a load, under
+    // way from now on (frame navigations asked for next wait for it).
+    const bool jump =
+        !d->loading && d->hasDocument && url.hasFragment() && sameDocument(url, d->url);
+    if (!jump)
+        d->loading = true;
     d->page->load(url);
-    if (sameAnchor)
-        anchorNavigated(url); // the engine only scrolls, and the address does not change
+    if (jump && url == d->url)
+        anchorNavigated(url); // the address does not change: the engine tells nothing
 }
 
 void WebView::GoBack() {

@@ -172,6 +172,18 @@ TEST_F(WebViewTest, FramesetFramesReportTitlesAndLoadByName) {
     // The frameset itself stays.
     EXPECT_EQ(view->LocationPath(), frameset);
     EXPECT_EQ(view->FrameTitle(0), QStringLiteral("Верх"));
+
+    // A frame asked for right after the frameset is loaded into it once the frameset is there.
+    const QString ch3 = lib.write(QStringLiteral("bible/ch3.htm"),
+                                  html(QStringLiteral("Глава 3"), QStringLiteral("<p>3</p>")));
+    complete.clear();
+    view->Navigate(frameset);
+    view->Navigate(ch3, QStringLiteral("bottom"));
+    ASSERT_TRUE(waitTop(complete));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return view->FrameTitle(1) == QStringLiteral("Глава 3"); }, kTimeout))
+        << qPrintable(view->FrameTitle(1));
+    EXPECT_EQ(view->LocationPath(), frameset);
 }
 
 TEST_F(WebViewTest, LinksAreCountedAndClicked) {
