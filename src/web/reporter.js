@@ -104,6 +104,16 @@
         report(false);
         window.addEventListener("load", function () { report(true); });
     }
+    // Links a page's script adds later (a generated book list) count as well.
+    if (isTop && window.MutationObserver && document.documentElement) {
+        var linkCount = document.links.length;
+        new MutationObserver(function () {
+            if (document.links.length !== linkCount) {
+                linkCount = document.links.length;
+                report(false);
+            }
+        }).observe(document.documentElement, {childList: true, subtree: true});
+    }
     var titleElement = document.querySelector("title");
     if (titleElement && window.MutationObserver) {
         new MutationObserver(function () { report(false); })

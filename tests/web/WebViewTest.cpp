@@ -198,6 +198,13 @@ TEST_F(WebViewTest, LinksAreCountedAndClicked) {
     EXPECT_EQ(view->LinkCount(), 2);
     EXPECT_EQ(QUrl(view->LinkHref(1)).toLocalFile(), target);
     EXPECT_EQ(view->LinkHref(2), QString());
+    // A link the page's script adds later is counted too.
+    js(QStringLiteral(
+        "var a = document.createElement('a'); a.href = 'part3.htm'; a.textContent = '3';"
+        "document.body.appendChild(a);"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->LinkCount() == 3; }, kTimeout));
+    EXPECT_TRUE(view->LinkHref(2).endsWith(QStringLiteral("/lib/part3.htm")))
+        << qPrintable(view->LinkHref(2));
 
     QSignalSpy before(view.get(), &WebView::BeforeNavigate2);
     QSignalSpy complete(view.get(), &WebView::DocumentComplete);
