@@ -22,10 +22,13 @@ void variantsOf(unsigned char b, unsigned char out[2]) {
 // How often a byte occurs in Russian book pages, roughly (per mille, lower-case letters; a
 // capital counts with its small letter). The scan keys on the two rarest bytes of the string.
 int frequencyOf(unsigned char b) {
-    static const int kRussian[32] = {// а   б   в   г   д   е   ж  з   и   й   к   л   м   н    о п
-                                     80, 16, 45, 17, 30, 85, 9, 16, 74, 12, 35, 44, 32, 67, 110, 28,
-                                     // р  с   т   у   ф  х   ц  ч   ш  щ  ъ  ы   ь   э  ю  я
-                                     47, 55, 63, 26, 3, 10, 5, 14, 7, 4, 1, 19, 17, 3, 6, 20};
+    // clang-format off
+    static const int kRussian[32] = {
+        // а   б   в   г   д   е   ж   з   и   й   к   л   м   н   о    п
+           80, 16, 45, 17, 30, 85, 9,  16, 74, 12, 35, 44, 32, 67, 110, 28,
+        // р   с   т   у   ф   х   ц   ч   ш   щ   ъ   ы   ь   э   ю    я
+           47, 55, 63, 26, 3,  10, 5,  14, 7,  4,  1,  19, 17, 3,  6,   20};
+    // clang-format on
     b = Cp1251::toLower(b);
     if (b >= 0xE0)
         return kRussian[b - 0xE0];
@@ -80,9 +83,11 @@ __attribute__((target("avx2"))) qsizetype scanAvx2(const unsigned char* h, qsize
     return scanTail(h, i, end, k, check);
 }
 
+bool avx2Allowed = true;
+
 bool hasAvx2() {
     static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
+    return yes && avx2Allowed;
 }
 #endif
 
@@ -241,4 +246,12 @@ bool scanLineBreaks(const char* bytes, qsizetype n, QList<qsizetype>* commentSta
 #endif
     const bool tailClean = layoutTail(p, i, n, commentStarts);
     return clean && tailClean && !lfFirst;
+}
+
+void ByteScanUseAvx2(bool allowed) {
+#if defined(__x86_64__) || defined(__i386__)
+    avx2Allowed = allowed;
+#else
+    (void)allowed;
+#endif
 }

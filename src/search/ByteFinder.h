@@ -38,3 +38,7 @@ qsizetype findLineBreak(const char* hay, qsizetype n, qsizetype from);
 // (a last CR counts as alone), and appends to commentStarts (when given) the offset of every
 // "<!", in order.
 bool scanLineBreaks(const char* p, qsizetype n, QList<qsizetype>* commentStarts = nullptr);
+
+// Lets the scans use AVX2 where the processor has it (the default) or keeps them to the
+// baseline vector width, so tests can check both.
+void ByteScanUseAvx2(bool allowed);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -78,8 +79,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, Highlight, ::testing::Values(
     [](const ::testing::TestParamInfo<HighlightCase>& i) { return std::string(i.param.name); });
 // clang-format on
 
-// The SIMD scan and its byte-by-byte tail must agree with a plain search at every offset.
-TEST(ByteFinder, AgreesWithPlainSearchAtEveryOffset) {
+// The vector scans (both widths) and their byte-by-byte tails must agree with a plain search.
+class ByteScan : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { ByteScanUseAvx2(GetParam()); }
+    void TearDown() override { ByteScanUseAvx2(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Widths, ByteScan, ::testing::Values(true, false));
+
+TEST_P(ByteScan, AgreesWithPlainSearch) {
     QByteArray hay;
     for (int i = 0; i < 200; ++i)
         hay.append(cp(i % 7 == 0 ? QStringLiteral("СлОвО") : QStringLiteral("сло ")));
@@ -89,6 +98,26 @@ TEST(ByteFinder, AgreesWithPlainSearchAtEveryOffset) {
         for (qsizetype from = 0; from <= hay.size(); ++from)
             ASSERT_EQ(f.find(hay, from), lowHay.indexOf(cp(kW), from))
                 << "from " << from << " matchCase " << matchCase;
+    }
+    // Random text and strings over a few letters in both cases (Ё/ё differ by more than 0x20).
+    std::mt19937 rng(7);
+    const QByteArray letters = cp(QStringLiteral("сСлоОвВёЁ <"));
+    auto randomBytes = [&](int n) {
+        QByteArray b;
+        for (int i = 0; i < n; ++i)
+            b.append(letters[int(rng() % unsigned(letters.size()))]);
+        return b;
+    };
+    const QByteArray text = randomBytes(300);
+    for (int i = 0; i < 200; ++i) {
+        const QByteArray needle = randomBytes(1 + int(rng() % 4));
+        for (bool matchCase : {false, true}) {
+            const ByteFinder f(needle, matchCase);
+            const QByteArray t = matchCase ? text : Cp1251::toLower(text);
+            const QByteArray nd = matchCase ? needle : Cp1251::toLower(needle);
+            for (qsizetype from = 0; from <= text.size(); from += 7)
+                ASSERT_EQ(f.find(text, from), t.indexOf(nd, from)) << i << " " << from;
+        }
     }
     EXPECT_EQ(ByteFinder(QByteArrayView(), true).find(hay, 0), -1);
     for (const char* clean :
