@@ -54,11 +54,14 @@ public:
     QWebEngineView* engineView() const;
     // The find bar ShowFindDialog opens (created then).
     FindBar* findBar() const;
-    // Requests for web addresses refused because a local page made them, in order.
+    // Requests for web addresses that the view's request guard refused because a local page
+    // made them, in order. (Most such requests the engine already refuses itself, since local
+    // content may not reach remote addresses; the guard catches whatever gets past that.)
     QStringList blockedRequests() const;
 
 Q_SIGNALS:
-    // Before each navigation (top-level and frames); local files as local paths.
+    // Before each navigation (top-level and frames, jumps to an anchor included); local files
+    // as local paths without the "#anchor".
     void BeforeNavigate2(const QString& url);
     void DownloadComplete();
     // isTop: the top-level document (the view itself) completed; false for a frame's document.
