@@ -62,7 +62,9 @@ TEST_F(WindowTest, OpeningARowJournalsItAndShowsTheBook) {
     EXPECT_EQ(book().journal.titles.first(), QStringLiteral("Исход"));
     EXPECT_EQ(book().journal.paths.first(), QStringLiteral("01,Первый\\01,Раздел А\\b.htm"));
     EXPECT_EQ(window->state.Book1Address, book().WB1->LocationPath());
-    QTRY_COMPARE_WITH_TIMEOUT(book().SectLabel->text(), QStringLiteral("  Исход"), 5000);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return book().SectLabel->text() == QStringLiteral("  Исход"); }, 5000))
+        << book().SectLabel->text().toStdString();
 
     // The journal shows it; opening it again from there changes nothing.
     book().HistButtonClick();

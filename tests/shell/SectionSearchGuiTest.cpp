@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 TEST_F(WindowTest, SearchInViewTwoShowsResultsAndOpensTheHighlightedCopy) {
@@ -24,19 +25,57 @@ TEST_F(WindowTest, SearchInViewTwoShowsResultsAndOpensTheHighlightedCopy) {
     EXPECT_TRUE(lib.exists(QStringLiteral("system/find2/FindResult 1.htm")));
     EXPECT_TRUE(lib.exists(QStringLiteral("system/find2/a.htm")));
     EXPECT_FALSE(lib.exists(QStringLiteral("system/find1")));
-    QTRY_COMPARE_WITH_TIMEOUT(book().WB2->LocationPath(),
-                              lib.path(QStringLiteral("system/find2/FindExplore.htm")), 15000);
+    const QString explore = lib.path(QStringLiteral("system/find2/FindExplore.htm"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return book().WB2->LocationPath() == explore; }, 15000))
+        << book().WB2->LocationPath().toStdString();
     EXPECT_EQ(book().searchHistory().first(), QStringLiteral("слово"));
 
-    // A result link opens the highlighted copy at its anchor.
-    done.clear();
-    book().WB2->Navigate(lib.path(QStringLiteral("system/find2/FindResult 1.htm")));
-    QTRY_VERIFY_WITH_TIMEOUT(book().WB2->LinkCount() >= 2, 15000);
+    // (frames[0] is the frame "top", frames[1] the frame "bottom": window["top"] would be the
+    // window itself.) A click on a result link in the lower frame opens the highlighted copy at its anchor in
+    // the upper frame.
+    QWebEnginePage* page = book().WB2->engineView()->page();
+    auto evaluate = [&](const QString& script) {
+        QVariant result;
+        bool done = false;
+        page->runJavaScript(script, [&](const QVariant& v) {
+            result = v;
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+        return result;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return evaluate(QStringLiteral("window.frames[1].document.links.length"))
+                       .toInt() >= 2;
+        },
+        15000));
+    EXPECT_TRUE(evaluate(QStringLiteral("window.frames[1].document.links[0].href"))
+                    .toString()
+                    .endsWith(QStringLiteral("a.htm#Lp0")));
     QSignalSpy before(book().WB2, &WebView::BeforeNavigate2);
-    book().WB2->ClickLink(0);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        book().WB2->engineView()->url().fragment() == QStringLiteral("Lp0"), 15000);
-    EXPECT_EQ(book().WB2->LocationPath(), lib.path(QStringLiteral("system/find2/a.htm")));
+    evaluate(QStringLiteral("window.frames[1].document.links[0].click(); 1"));
+    const QString copy = lib.path(QStringLiteral("system/find2/a.htm"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant>& args : before)
+                if (args.at(0).toString() == copy)
+                    return true;
+            return false;
+        },
+        15000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return evaluate(QStringLiteral("window.frames[0].location.hash + ' ' + "
+                                           "window.frames[0].document.readyState"))
+                       .toString() == QStringLiteral("#Lp0 complete");
+        },
+        15000));
+    const QString copyHtml =
+        evaluate(QStringLiteral("window.frames[0].document.body.innerHTML")).toString();
+    EXPECT_TRUE(copyHtml.contains(QStringLiteral("<a name=\"Lp0\"><font color=\"#FF0001\"><b>слово</b></font></a>")))
+        << copyHtml.toStdString();
+    EXPECT_EQ(window->state.Book2Address, copy);
     ASSERT_TRUE(closeWindow());
     EXPECT_FALSE(lib.exists(QStringLiteral("system/find2")));
 }
