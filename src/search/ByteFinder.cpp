@@ -2,6 +2,8 @@
 
 #include "Cp1251.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -11,12 +13,12 @@
 namespace {
 
 // Both byte values whose lower case is b (b itself and its capital, if it has one).
-void variantsOf(unsigned char b, unsigned char out[2]) {
+void variantsOf(unsigned char b, unsigned char& v0, unsigned char& v1) {
     const unsigned char* t = Cp1251::lowerTable();
-    out[0] = out[1] = b;
+    v0 = v1 = b;
     for (int c = 0; c < 256; ++c)
         if (c != b && t[c] == b)
-            out[1] = static_cast<unsigned char>(c);
+            v1 = static_cast<unsigned char>(c);
 }
 
 // How often a byte occurs in Russian book pages, roughly (per mille, lower-case letters; a
@@ -41,46 +43,67 @@ int frequencyOf(unsigned char b) {
     return 5;
 }
 
-// The common scan: start position i qualifies when h[i + off1] is a0 or a1, h[i + off2] is b0
-// or b1 and check(i) holds. Returns the first such i in [from, end), or -1.
-struct ScanKeys {
-    qsizetype off1, off2;
-    unsigned char a0, a1, b0, b1;
+// The common scan over start positions i in [from, end): i qualifies when, for each of the N
+// keys, h[i + off] is one of the key's two values, and check(i) holds. Returns the first such
+// i, or -1.
+struct Key {
+    qsizetype off;
+    unsigned char v0, v1;
 };
 
-template <typename Check>
-qsizetype scanTail(const unsigned char* h, qsizetype i, qsizetype end, const ScanKeys& k,
+template <int N, typename Check>
+qsizetype scanTail(const unsigned char* h, qsizetype i, qsizetype end, const Key* keys,
                    const Check& check) {
     for (; i < end; ++i) {
-        const unsigned char x = h[i + k.off1], y = h[i + k.off2];
-        if ((x == k.a0 || x == k.a1) && (y == k.b0 || y == k.b1) && check(i))
+        bool ok = true;
+        for (int k = 0; k < N && ok; ++k) {
+            const unsigned char x = h[i + keys[k].off];
+            ok = x == keys[k].v0 || x == keys[k].v1;
+        }
+        if (ok && check(i))
             return i;
     }
     return -1;
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-template <typename Check>
+// Lanes of a 32-byte block at h where the byte is v0 or v1.
+__attribute__((target("avx2"))) inline __m256i lanesAvx2(const unsigned char* h, __m256i v0,
+                                                         __m256i v1) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h));
+    return _mm256_or_si256(_mm256_cmpeq_epi8(x, v0), _mm256_cmpeq_epi8(x, v1));
+}
+
+template <int N, typename Check>
 __attribute__((target("avx2"))) qsizetype scanAvx2(const unsigned char* h, qsizetype from,
-                                                   qsizetype end, const ScanKeys& k,
+                                                   qsizetype end, const Key* keys,
                                                    const Check& check) {
+    static_assert(N == 1 || N == 3);
     qsizetype i = from;
-    const __m256i va0 = _mm256_set1_epi8(char(k.a0)), va1 = _mm256_set1_epi8(char(k.a1));
-    const __m256i vb0 = _mm256_set1_epi8(char(k.b0)), vb1 = _mm256_set1_epi8(char(k.b1));
+    const qsizetype o0 = keys[0].off;
+    const __m256i a0 = _mm256_set1_epi8(char(keys[0].v0)), a1 = _mm256_set1_epi8(char(keys[0].v1));
+    qsizetype o1 = 0, o2 = 0;
+    __m256i b0{}, b1{}, c0{}, c1{};
+    if constexpr (N == 3) {
+        o1 = keys[1].off;
+        o2 = keys[2].off;
+        b0 = _mm256_set1_epi8(char(keys[1].v0));
+        b1 = _mm256_set1_epi8(char(keys[1].v1));
+        c0 = _mm256_set1_epi8(char(keys[2].v0));
+        c1 = _mm256_set1_epi8(char(keys[2].v1));
+    }
     for (; i + 32 <= end; i += 32) {
-        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + k.off1));
-        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + k.off2));
-        const __m256i mx = _mm256_or_si256(_mm256_cmpeq_epi8(x, va0), _mm256_cmpeq_epi8(x, va1));
-        const __m256i my = _mm256_or_si256(_mm256_cmpeq_epi8(y, vb0), _mm256_cmpeq_epi8(y, vb1));
-        unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_and_si256(mx, my)));
-        while (mask) {
+        __m256i all = lanesAvx2(h + i + o0, a0, a1);
+        if constexpr (N == 3)
+            all = _mm256_and_si256(all, _mm256_and_si256(lanesAvx2(h + i + o1, b0, b1),
+                                                         lanesAvx2(h + i + o2, c0, c1)));
+        for (unsigned mask = unsigned(_mm256_movemask_epi8(all)); mask; mask &= mask - 1) {
             const qsizetype p = i + __builtin_ctz(mask);
             if (check(p))
                 return p;
-            mask &= mask - 1;
         }
     }
-    return scanTail(h, i, end, k, check);
+    return scanTail<N>(h, i, end, keys, check);
 }
 
 bool avx2Allowed = true;
@@ -91,34 +114,46 @@ bool hasAvx2() {
 }
 #endif
 
-template <typename Check>
-qsizetype scanPairs(const unsigned char* h, qsizetype from, qsizetype end, const ScanKeys& k,
-                    const Check& check) {
+template <int N, typename Check>
+qsizetype scanKeys(const unsigned char* h, qsizetype from, qsizetype end, const Key* keys,
+                   const Check& check) {
     if (from >= end)
         return -1;
 #if defined(__x86_64__) || defined(__i386__)
     if (hasAvx2())
-        return scanAvx2(h, from, end, k, check);
+        return scanAvx2<N>(h, from, end, keys, check);
 #endif
     qsizetype i = from;
 #if defined(__SSE2__)
-    const __m128i va0 = _mm_set1_epi8(char(k.a0)), va1 = _mm_set1_epi8(char(k.a1));
-    const __m128i vb0 = _mm_set1_epi8(char(k.b0)), vb1 = _mm_set1_epi8(char(k.b1));
+    static_assert(N == 1 || N == 3);
+    auto lanes = [h](qsizetype at, __m128i v0, __m128i v1) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + at));
+        return _mm_or_si128(_mm_cmpeq_epi8(x, v0), _mm_cmpeq_epi8(x, v1));
+    };
+    const qsizetype o0 = keys[0].off;
+    const __m128i a0 = _mm_set1_epi8(char(keys[0].v0)), a1 = _mm_set1_epi8(char(keys[0].v1));
+    qsizetype o1 = 0, o2 = 0;
+    __m128i b0{}, b1{}, c0{}, c1{};
+    if constexpr (N == 3) {
+        o1 = keys[1].off;
+        o2 = keys[2].off;
+        b0 = _mm_set1_epi8(char(keys[1].v0));
+        b1 = _mm_set1_epi8(char(keys[1].v1));
+        c0 = _mm_set1_epi8(char(keys[2].v0));
+        c1 = _mm_set1_epi8(char(keys[2].v1));
+    }
     for (; i + 16 <= end; i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + k.off1));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + k.off2));
-        const __m128i mx = _mm_or_si128(_mm_cmpeq_epi8(x, va0), _mm_cmpeq_epi8(x, va1));
-        const __m128i my = _mm_or_si128(_mm_cmpeq_epi8(y, vb0), _mm_cmpeq_epi8(y, vb1));
-        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(mx, my)));
-        while (mask) {
+        __m128i all = lanes(i + o0, a0, a1);
+        if constexpr (N == 3)
+            all = _mm_and_si128(all, _mm_and_si128(lanes(i + o1, b0, b1), lanes(i + o2, c0, c1)));
+        for (unsigned mask = unsigned(_mm_movemask_epi8(all)); mask; mask &= mask - 1) {
             const qsizetype p = i + __builtin_ctz(mask);
             if (check(p))
                 return p;
-            mask &= mask - 1;
         }
     }
 #endif
-    return scanTail(h, i, end, k, check);
+    return scanTail<N>(h, i, end, keys, check);
 }
 
 } // namespace
@@ -129,27 +164,34 @@ ByteFinder::ByteFinder(QByteArrayView needle, bool matchCase)
     if (len == 0)
         return;
     const auto* n = reinterpret_cast<const unsigned char*>(needle_.constData());
-    // The rarest byte, then the rarest at another place (the same place for one byte).
+    // Keys: the rarest byte, the rarest at another place, and whichever end of the string lies
+    // farther from both (letters next to each other go together in words: "мир" in "смирение"
+    // matches two keys often, a third key away from them rarely). Short strings repeat keys.
+    qsizetype off[3] = {0, 0, 0};
     for (qsizetype i = 1; i < len; ++i)
-        if (frequencyOf(n[i]) < frequencyOf(n[off1_]))
-            off1_ = i;
-    off2_ = off1_ == 0 ? len - 1 : 0;
+        if (frequencyOf(n[i]) < frequencyOf(n[off[0]]))
+            off[0] = i;
+    off[1] = off[0] == 0 ? len - 1 : 0;
     for (qsizetype i = 0; i < len; ++i)
-        if (i != off1_ && frequencyOf(n[i]) < frequencyOf(n[off2_]))
-            off2_ = i;
-    if (matchCase_) {
-        key1_[0] = key1_[1] = n[off1_];
-        key2_[0] = key2_[1] = n[off2_];
-    } else {
-        variantsOf(n[off1_], key1_);
-        variantsOf(n[off2_], key2_);
+        if (i != off[0] && frequencyOf(n[i]) < frequencyOf(n[off[1]]))
+            off[1] = i;
+    auto distance = [&](qsizetype p) {
+        return std::min(std::abs(p - off[0]), std::abs(p - off[1]));
+    };
+    off[2] = distance(0) >= distance(len - 1) ? 0 : len - 1;
+    for (int k = 0; k < 3; ++k) {
+        keys_[k].off = off[k];
+        keys_[k].v0 = keys_[k].v1 = n[off[k]];
+        if (!matchCase_)
+            variantsOf(n[off[k]], keys_[k].v0, keys_[k].v1);
     }
 }
 
-bool ByteFinder::matchesAt(const unsigned char* p) const {
-    const qsizetype len = needle_.size();
-    const auto* n = reinterpret_cast<const unsigned char*>(needle_.constData());
-    if (matchCase_)
+namespace {
+
+inline bool matchesAt(const unsigned char* p, const unsigned char* n, qsizetype len,
+                      bool matchCase) {
+    if (matchCase)
         return std::memcmp(p, n, size_t(len)) == 0;
     const unsigned char* t = Cp1251::lowerTable();
     for (qsizetype j = 0; j < len; ++j)
@@ -158,21 +200,28 @@ bool ByteFinder::matchesAt(const unsigned char* p) const {
     return true;
 }
 
+} // namespace
+
 qsizetype ByteFinder::find(const char* hay, qsizetype n, qsizetype from) const {
     const qsizetype len = needle_.size();
     if (len == 0 || from < 0)
         return -1;
     const auto* h = reinterpret_cast<const unsigned char*>(hay);
-    const ScanKeys keys{off1_, off2_, key1_[0], key1_[1], key2_[0], key2_[1]};
-    return scanPairs(h, from, n - len + 1, keys, [&](qsizetype p) { return matchesAt(h + p); });
+    const auto* nd = reinterpret_cast<const unsigned char*>(needle_.constData());
+    const bool matchCase = matchCase_;
+    const Key keys[3] = {{keys_[0].off, keys_[0].v0, keys_[0].v1},
+                         {keys_[1].off, keys_[1].v0, keys_[1].v1},
+                         {keys_[2].off, keys_[2].v0, keys_[2].v1}};
+    return scanKeys<3>(h, from, n - len + 1, keys,
+                       [&](qsizetype p) { return matchesAt(h + p, nd, len, matchCase); });
 }
 
 qsizetype findLineBreak(const char* hay, qsizetype n, qsizetype from) {
     if (from < 0)
         return -1;
-    const ScanKeys keys{0, 0, '\r', '\n', '\r', '\n'};
-    return scanPairs(reinterpret_cast<const unsigned char*>(hay), from, n, keys,
-                     [](qsizetype) { return true; });
+    const Key keys[1] = {{0, '\r', '\n'}};
+    return scanKeys<1>(reinterpret_cast<const unsigned char*>(hay), from, n, keys,
+                       [](qsizetype) { return true; });
 }
 
 namespace {

@@ -5,9 +5,10 @@
 #include <QList>
 
 // Finds a byte string in raw 1251 text, exactly or ignoring letter case by the code page's
-// lower-case table, without lower-casing the text first. The scan keys on the two rarest bytes
-// of the string (in either case), tests 16 or 32 places at a time with vector compares, and
-// checks the whole string only where both keys fit, so it runs near memory speed on book text.
+// lower-case table, without lower-casing the text first. The scan keys on three bytes of the
+// string (the two rarest and an end, in either case), tests 16 or 32 places at a time with
+// vector compares, and checks the whole string only where all keys fit, so it runs near memory
+// speed on book text.
 class ByteFinder {
 public:
     ByteFinder(QByteArrayView needle, bool matchCase);
@@ -21,14 +22,14 @@ public:
     }
 
 private:
-    bool matchesAt(const unsigned char* p) const;
-
     QByteArray needle_; // lower-cased when the case is ignored
     bool matchCase_;
-    // The two key positions in the string and the byte values each may take.
-    qsizetype off1_ = 0, off2_ = 0;
-    unsigned char key1_[2] = {0, 0};
-    unsigned char key2_[2] = {0, 0};
+    // Three places in the string and the two byte values each may take (equal when the case
+    // counts or the byte has no other case).
+    struct {
+        qsizetype off = 0;
+        unsigned char v0 = 0, v1 = 0;
+    } keys_[3];
 };
 
 // Position of the first CR or LF at or after from, or -1.
