@@ -106,11 +106,52 @@ __attribute__((target("avx2"))) qsizetype scanAvx2(const unsigned char* h, qsize
     return scanTail<N>(h, i, end, keys, check);
 }
 
-bool avx2Allowed = true;
+template <int N, typename Check>
+__attribute__((target("avx512bw"))) qsizetype scanAvx512(const unsigned char* h, qsizetype from,
+                                                         qsizetype end, const Key* keys,
+                                                         const Check& check) {
+    static_assert(N == 1 || N == 3);
+    auto lanes = [h](qsizetype at, __m512i v0, __m512i v1) __attribute__((target("avx512bw"))) {
+        const __m512i x = _mm512_loadu_si512(h + at);
+        return _mm512_cmpeq_epi8_mask(x, v0) | _mm512_cmpeq_epi8_mask(x, v1);
+    };
+    qsizetype i = from;
+    const qsizetype o0 = keys[0].off;
+    const __m512i a0 = _mm512_set1_epi8(char(keys[0].v0)), a1 = _mm512_set1_epi8(char(keys[0].v1));
+    qsizetype o1 = 0, o2 = 0;
+    __m512i b0{}, b1{}, c0{}, c1{};
+    if constexpr (N == 3) {
+        o1 = keys[1].off;
+        o2 = keys[2].off;
+        b0 = _mm512_set1_epi8(char(keys[1].v0));
+        b1 = _mm512_set1_epi8(char(keys[1].v1));
+        c0 = _mm512_set1_epi8(char(keys[2].v0));
+        c1 = _mm512_set1_epi8(char(keys[2].v1));
+    }
+    for (; i + 64 <= end; i += 64) {
+        __mmask64 all = lanes(i + o0, a0, a1);
+        if constexpr (N == 3)
+            all &= lanes(i + o1, b0, b1) & lanes(i + o2, c0, c1);
+        for (quint64 mask = all; mask; mask &= mask - 1) {
+            const qsizetype p = i + __builtin_ctzll(mask);
+            if (check(p))
+                return p;
+        }
+    }
+    return scanTail<N>(h, i, end, keys, check);
+}
+
+// The widest vectors the scans may use: 512, 256 or 128 bits (tests lower it).
+int widthAllowed = 512;
+
+bool hasAvx512() {
+    static const bool yes = __builtin_cpu_supports("avx512bw");
+    return yes && widthAllowed >= 512;
+}
 
 bool hasAvx2() {
     static const bool yes = __builtin_cpu_supports("avx2");
-    return yes && avx2Allowed;
+    return yes && widthAllowed >= 256;
 }
 #endif
 
@@ -120,6 +161,8 @@ qsizetype scanKeys(const unsigned char* h, qsizetype from, qsizetype end, const 
     if (from >= end)
         return -1;
 #if defined(__x86_64__) || defined(__i386__)
+    if (hasAvx512())
+        return scanAvx512<N>(h, from, end, keys, check);
     if (hasAvx2())
         return scanAvx2<N>(h, from, end, keys, check);
 #endif
@@ -240,6 +283,26 @@ bool layoutTail(const unsigned char* p, qsizetype i, qsizetype n, QList<qsizetyp
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx512bw"))) bool layoutAvx512(const unsigned char* p, qsizetype n,
+                                                      QList<qsizetype>* starts) {
+    const __m512i cr = _mm512_set1_epi8('\r'), lf = _mm512_set1_epi8('\n');
+    const __m512i lt = _mm512_set1_epi8('<'), bang = _mm512_set1_epi8('!');
+    quint64 bad = 0;
+    qsizetype i = 0;
+    for (; i + 65 <= n; i += 64) {
+        const __m512i x = _mm512_loadu_si512(p + i);
+        const __m512i y = _mm512_loadu_si512(p + i + 1);
+        bad |= _mm512_cmpeq_epi8_mask(x, cr) ^ _mm512_cmpeq_epi8_mask(y, lf);
+        if (starts) {
+            for (quint64 m = _mm512_cmpeq_epi8_mask(x, lt) & _mm512_cmpeq_epi8_mask(y, bang); m;
+                 m &= m - 1)
+                starts->append(i + __builtin_ctzll(m));
+        }
+    }
+    const bool tailClean = layoutTail(p, i, n, starts);
+    return bad == 0 && tailClean;
+}
+
 __attribute__((target("avx2"))) bool layoutAvx2(const unsigned char* p, qsizetype n,
                                                 QList<qsizetype>* starts) {
     const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
@@ -271,6 +334,8 @@ bool scanLineBreaks(const char* bytes, qsizetype n, QList<qsizetype>* commentSta
     // the very start.
     const bool lfFirst = n > 0 && p[0] == '\n';
 #if defined(__x86_64__) || defined(__i386__)
+    if (hasAvx512())
+        return layoutAvx512(p, n, commentStarts) && !lfFirst;
     if (hasAvx2())
         return layoutAvx2(p, n, commentStarts) && !lfFirst;
 #endif
@@ -297,10 +362,10 @@ bool scanLineBreaks(const char* bytes, qsizetype n, QList<qsizetype>* commentSta
     return clean && tailClean && !lfFirst;
 }
 
-void ByteScanUseAvx2(bool allowed) {
+void ByteScanLimitWidth(int bits) {
 #if defined(__x86_64__) || defined(__i386__)
-    avx2Allowed = allowed;
+    widthAllowed = bits;
 #else
-    (void)allowed;
+    (void)bits;
 #endif
 }

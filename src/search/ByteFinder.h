@@ -6,7 +6,7 @@
 
 // Finds a byte string in raw 1251 text, exactly or ignoring letter case by the code page's
 // lower-case table, without lower-casing the text first. The scan keys on three bytes of the
-// string (the two rarest and an end, in either case), tests 16 or 32 places at a time with
+// string (the two rarest and an end, in either case), tests 16, 32 or 64 places at a time with
 // vector compares, and checks the whole string only where all keys fit, so it runs near memory
 // speed on book text.
 class ByteFinder {
@@ -40,6 +40,6 @@ qsizetype findLineBreak(const char* hay, qsizetype n, qsizetype from);
 // "<!", in order.
 bool scanLineBreaks(const char* p, qsizetype n, QList<qsizetype>* commentStarts = nullptr);
 
-// Lets the scans use AVX2 where the processor has it (the default) or keeps them to the
-// baseline vector width, so tests can check both.
-void ByteScanUseAvx2(bool allowed);
+// The widest vectors the scans may use where the processor has them: 512 (the default), 256 or
+// 128 bits, so tests can check every width the machine offers.
+void ByteScanLimitWidth(int bits);

@@ -80,13 +80,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, Highlight, ::testing::Values(
 // clang-format on
 
 // The vector scans (both widths) and their byte-by-byte tails must agree with a plain search.
-class ByteScan : public ::testing::TestWithParam<bool> {
+class ByteScan : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override { ByteScanUseAvx2(GetParam()); }
-    void TearDown() override { ByteScanUseAvx2(true); }
+    void SetUp() override { ByteScanLimitWidth(GetParam()); }
+    void TearDown() override { ByteScanLimitWidth(512); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Widths, ByteScan, ::testing::Values(true, false));
+INSTANTIATE_TEST_SUITE_P(Widths, ByteScan, ::testing::Values(512, 256, 128));
 
 TEST_P(ByteScan, AgreesWithPlainSearch) {
     QByteArray hay;
