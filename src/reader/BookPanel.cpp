@@ -71,6 +71,7 @@ void BookPanel::buildLayout() {
     PosEdit->setMaxVisibleItems(10);
     PosEdit->setToolTip(QStringLiteral("Введите текст для поиска"));
     PosEdit->setAccessibleName(QStringLiteral("Введите текст для поиска"));
+    PosEdit->installEventFilter(this);
     PosEdit->lineEdit()->installEventFilter(this);
     PosPart = named(new QLabel(QStringLiteral("Найти"), PanelPos), "PosPart");
     PosPart->setAccessibleName(QStringLiteral("Найти"));
@@ -126,8 +127,8 @@ void BookPanel::buildLayout() {
     ToolButton5 = toolAction(CoolBar1, "ToolButton5", QStringLiteral("Найти на странице"),
                              QStyle::SP_FileDialogContentsView);
     TB102 = toolAction(CoolBar1, "TB102", QStringLiteral("Обновить"), QStyle::SP_BrowserReload);
-    HistButton =
-        toolAction(CoolBar1, "HistButton", QStringLiteral("Журнал"), QStyle::SP_FileDialogDetailedView);
+    HistButton = toolAction(CoolBar1, "HistButton", QStringLiteral("Журнал"),
+                            QStyle::SP_FileDialogDetailedView);
     CoolBar1->addSeparator();
     TB107 = toolAction(CoolBar1, "TB107", QStringLiteral("Назад"), QStyle::SP_ArrowBack);
     TB108 = toolAction(CoolBar1, "TB108", QStringLiteral("Стартовая страница (Избранное)"),
@@ -292,7 +293,9 @@ WebView* BookPanel::activeView() const {
     }
 }
 
-bool BookPanel::tableVisible() const { return !Panel1->isHidden(); }
+bool BookPanel::tableVisible() const {
+    return !Panel1->isHidden();
+}
 
 void BookPanel::setTableVisible(bool visible) {
     Panel1->setVisible(visible);

@@ -65,11 +65,17 @@ void BookPanel::CleanCatalogTree() {
         root->setText(0, QStringLiteral("Dedeved"));
 }
 
-void BookPanel::CleanSectionTree() { cleanTree(ShellTreeView2); }
+void BookPanel::CleanSectionTree() {
+    cleanTree(ShellTreeView2);
+}
 
-void BookPanel::FillCatalogCombo() { fillCombo(Combo2, ShellTreeView1); }
+void BookPanel::FillCatalogCombo() {
+    fillCombo(Combo2, ShellTreeView1);
+}
 
-void BookPanel::FillSectionCombo() { fillCombo(Combo1, ShellTreeView2); }
+void BookPanel::FillSectionCombo() {
+    fillCombo(Combo1, ShellTreeView2);
+}
 
 void BookPanel::ShellTreeView1Click() {
     if (ShellTreeView1->rootSelected() || ShellTreeView1->selectedItems().isEmpty())
@@ -91,7 +97,9 @@ void BookPanel::ShellTreeView1Click() {
         root->setText(0, catalog->text(0));
 }
 
-void BookPanel::CountSectionFiles() { st.SectionFileCount = ::CountSectionFiles(st.CurrentSection); }
+void BookPanel::CountSectionFiles() {
+    st.SectionFileCount = ::CountSectionFiles(st.CurrentSection);
+}
 
 void BookPanel::ShellTreeView2Click() {
     if (ShellTreeView2->selectedItems().isEmpty() || ShellTreeView2->rootSelected())
@@ -215,9 +223,13 @@ void BookPanel::applyComboLayout() {
     // The two combos share the strip half and half; the layout stretch does that.
 }
 
-void BookPanel::SortTable(int column) { tableModel->sortBy(column); }
+void BookPanel::SortTable(int column) {
+    tableModel->sortBy(column);
+}
 
-void BookPanel::ListView1ColumnClick(int column) { SortTable(column); }
+void BookPanel::ListView1ColumnClick(int column) {
+    SortTable(column);
+}
 
 void BookPanel::ListView1Click() {
     if (!ListView1->selectionModel() || !ListView1->currentIndex().isValid())

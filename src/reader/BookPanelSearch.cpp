@@ -61,12 +61,14 @@ void BookPanel::PosPartClick() {
     const QString folder = resultsFolder();
     if (QFileInfo::exists(folder) &&
         FileOperation::runQuiet(FileOperation::Op::Delete, {folder}) != FileOperation::Done) {
-        dlg.warning(QStringLiteral("Ошибка операции\r\nВозможно файл используется другим приложением"));
+        dlg.warning(
+            QStringLiteral("Ошибка операции\r\nВозможно файл используется другим приложением"));
         // Stale results must not be shown as new ones.
         return;
     }
     if (!QDir().mkpath(folder)) {
-        dlg.warning(QStringLiteral("Ошибка операции\r\nВозможно файл используется другим приложением"));
+        dlg.warning(
+            QStringLiteral("Ошибка операции\r\nВозможно файл используется другим приложением"));
         return;
     }
     WriteFindExplore(folder);
@@ -80,7 +82,8 @@ void BookPanel::PosPartClick() {
     ShellTreeView2Click();
 
     if (ShellTreeView2->rootSelected()) {
-        dlg.warning(QStringLiteral("Поиск по всему каталогу невозможен!\r\nВыберите раздел для поиска."));
+        dlg.warning(
+            QStringLiteral("Поиск по всему каталогу невозможен!\r\nВыберите раздел для поиска."));
         return;
     }
     if (tableModel->rowCount() == 0)
@@ -103,9 +106,8 @@ void BookPanel::PosPartClick() {
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        RunSectionSearch(books, text, options, folder, sectionName, [this](qint64 total) {
-            PosInfo->setText(QString::number(total) + u' ');
-        });
+        RunSectionSearch(books, text, options, folder, sectionName,
+                         [this](qint64 total) { PosInfo->setText(QString::number(total) + u' '); });
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;

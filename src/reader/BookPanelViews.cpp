@@ -95,8 +95,9 @@ void BookPanel::connectViews() {
     connect(ListView1, &QTreeView::activated, this, [this] { ListView1Click(); });
     connect(ListView1->header(), &QHeaderView::sectionClicked, this,
             &BookPanel::ListView1ColumnClick);
-    connect(ListView1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { ListView1Popup->popup(ListView1->viewport()->mapToGlobal(p)); });
+    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        ListView1Popup->popup(ListView1->viewport()->mapToGlobal(p));
+    });
 }
 
 bool BookPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -117,18 +118,20 @@ bool BookPanel::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && watched == PosEdit->lineEdit()) {
+        // The combos pass keys to their line edits directly, so both are watched.
+        if (enter && (watched == PosEdit || watched == PosEdit->lineEdit())) {
             PosPartClick();
             return true;
         }
-        if (enter && watched == Combo1->lineEdit()) {
+        if (enter && (watched == Combo1 || watched == Combo1->lineEdit())) {
             Combo1Enter();
             return true;
         }
     } else if (event->type() == QEvent::KeyRelease &&
                (watched == ShellTreeView1 || watched == ShellTreeView2)) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Return) {
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
+            key->key() == Qt::Key_Return) {
             if (watched == ShellTreeView1)
                 ShellTreeView1Click();
             else
@@ -198,8 +201,8 @@ void BookPanel::N12Click() {
 void BookPanel::N11Click() {
     st.NavigationHistoryOff = true;
     setTableVisible(false);
-    const QString file = dlg.openFile(QStringLiteral("Web-страницы|*.htm,*.html|Все файлы|*.*"), 2,
-                                      st.LibraryRoot);
+    const QString file =
+        dlg.openFile(QStringLiteral("Web-страницы|*.htm,*.html|Все файлы|*.*"), 2, st.LibraryRoot);
     if (file.isEmpty())
         return;
     if (st.ActiveBookView == 1)
@@ -355,9 +358,9 @@ void BookPanel::ReformatFile(const QString& path) {
 void BookPanel::PageFormatMenClick() {
     if (st.CurrentPageAddress.isEmpty())
         return;
-    const QString target = st.ActiveBookView == 2 ? st.Book2Address : st.ActiveBookView == 1
-                                                                          ? st.Book1Address
-                                                                          : QString();
+    const QString target = st.ActiveBookView == 2   ? st.Book2Address
+                           : st.ActiveBookView == 1 ? st.Book1Address
+                                                    : QString();
     if (target.isEmpty())
         return;
     ReformatFile(target);

@@ -113,16 +113,24 @@ MainWindow::MainWindow(Dialogs& dialogs, const QString& programFolder, QWidget* 
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::reportError(const QString& text) { dlg.warning(text); }
+void MainWindow::reportError(const QString& text) {
+    dlg.warning(text);
+}
 
 void MainWindow::buildPictures() {
     const QSize button(110, 34);
-    I01 = gradient(button, QColor(0xf4, 0xee, 0xdc), QColor(0xd9, 0xcc, 0xa6), QColor(0xa8, 0x98, 0x70));
-    I02 = gradient(button, QColor(0xf9, 0xd9, 0x8c), QColor(0xd8, 0xa3, 0x3c), QColor(0x9c, 0x6c, 0x14));
-    I03 = gradient(button, QColor(0x8a, 0xa6, 0xd6), QColor(0x3f, 0x5f, 0x9c), QColor(0x24, 0x3c, 0x70));
-    Im0 = gradient(QSize(200, 24), QColor(0xf7, 0xf1, 0xdf), QColor(0xe0, 0xd2, 0xab), QColor(0xc8, 0xb8, 0x8c));
-    Im1 = gradient(QSize(120, 22), QColor(0xfb, 0xf8, 0xee), QColor(0xe6, 0xdc, 0xbf), QColor(0xc8, 0xb8, 0x8c));
-    Im2 = gradient(QSize(120, 22), QColor(0xe6, 0xdc, 0xbf), QColor(0xfb, 0xf8, 0xee), QColor(0xc8, 0xb8, 0x8c));
+    I01 = gradient(button, QColor(0xf4, 0xee, 0xdc), QColor(0xd9, 0xcc, 0xa6),
+                   QColor(0xa8, 0x98, 0x70));
+    I02 = gradient(button, QColor(0xf9, 0xd9, 0x8c), QColor(0xd8, 0xa3, 0x3c),
+                   QColor(0x9c, 0x6c, 0x14));
+    I03 = gradient(button, QColor(0x8a, 0xa6, 0xd6), QColor(0x3f, 0x5f, 0x9c),
+                   QColor(0x24, 0x3c, 0x70));
+    Im0 = gradient(QSize(200, 24), QColor(0xf7, 0xf1, 0xdf), QColor(0xe0, 0xd2, 0xab),
+                   QColor(0xc8, 0xb8, 0x8c));
+    Im1 = gradient(QSize(120, 22), QColor(0xfb, 0xf8, 0xee), QColor(0xe6, 0xdc, 0xbf),
+                   QColor(0xc8, 0xb8, 0x8c));
+    Im2 = gradient(QSize(120, 22), QColor(0xe6, 0xdc, 0xbf), QColor(0xfb, 0xf8, 0xee),
+                   QColor(0xc8, 0xb8, 0x8c));
 }
 
 QWidget* MainWindow::titleStrip(const char* name, const QString& caption, QWidget* parent) {
@@ -326,7 +334,8 @@ void MainWindow::buildMenus() {
     R201 = item(view, "R201", QStringLiteral("Главная таблица"));
     R201->setCheckable(true);
     R201->setChecked(true);
-    R201->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
+    R201->setShortcut(
+        QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
     view->addSeparator();
     HistMen = item(view, "HistMen", QStringLiteral("Журнал"));
     BestMen = item(view, "BestMen", QStringLiteral("Избранное"));
@@ -376,8 +385,8 @@ void MainWindow::buildMenus() {
     ShelfMenu->addMenu(QStringLiteral("Файл"));
     {
         QMenu* h = ShelfMenu->addMenu(QStringLiteral("Справка"));
-        connect(item(h, "N15", QStringLiteral("Справка: Рабочая полка")), &QAction::triggered,
-                this, [this] {
+        connect(item(h, "N15", QStringLiteral("Справка: Рабочая полка")), &QAction::triggered, this,
+                [this] {
                     const QString f = state.path(QStringLiteral("help/shelf.htm"));
                     if (QFileInfo(f).isFile())
                         WB4->Navigate(f);
@@ -431,7 +440,8 @@ void MainWindow::buildMenus() {
 void MainWindow::buildBottomStrip() {
     PanelBot = new QWidget(this);
     PanelBot->setObjectName(QStringLiteral("PanelBot"));
-    PanelBot->setStyleSheet(QStringLiteral("#PanelBot{background:#efe7d0;border-top:1px solid #c8b88c;}"));
+    PanelBot->setStyleSheet(
+        QStringLiteral("#PanelBot{background:#efe7d0;border-top:1px solid #c8b88c;}"));
     auto* h = new QHBoxLayout(PanelBot);
     h->setContentsMargins(4, 3, 8, 3);
     h->setSpacing(6);
@@ -682,7 +692,9 @@ void MainWindow::DeferredStart() {
 
 // Panel switching.
 
-void MainWindow::showMenu(QWidget* menu) { ToolBar1->setCurrentWidget(menu ? menu : NoMenu); }
+void MainWindow::showMenu(QWidget* menu) {
+    ToolBar1->setCurrentWidget(menu ? menu : NoMenu);
+}
 
 void MainWindow::markBottomButtons(int active) {
     Bm01->setPixmap(active == 1 ? I02 : I01);
@@ -854,13 +866,21 @@ void MainWindow::TB105Click() {
     book->FillSectionCombo();
 }
 
-void MainWindow::W11Click() { applyLeftPanel(W11->isChecked()); }
+void MainWindow::W11Click() {
+    applyLeftPanel(W11->isChecked());
+}
 
-void MainWindow::NplClick() { applyLeftPanel(Npl->isChecked()); }
+void MainWindow::NplClick() {
+    applyLeftPanel(Npl->isChecked());
+}
 
-void MainWindow::W12Click() { book->CoolBar1->setVisible(W12->isChecked()); }
+void MainWindow::W12Click() {
+    book->CoolBar1->setVisible(W12->isChecked());
+}
 
-void MainWindow::R201Click() { book->setTableVisible(R201->isChecked()); }
+void MainWindow::R201Click() {
+    book->setTableVisible(R201->isChecked());
+}
 
 void MainWindow::WebEditClick() {
     if (!book->WB1->HasDocument())
@@ -872,9 +892,13 @@ void MainWindow::WebEditClick() {
 
 // Timers and the date line.
 
-void MainWindow::Timer1Timer() { BuildDateLine(); }
+void MainWindow::Timer1Timer() {
+    BuildDateLine();
+}
 
-void MainWindow::BuildDateLine() { BuildDateLine(QDate::currentDate()); }
+void MainWindow::BuildDateLine() {
+    BuildDateLine(QDate::currentDate());
+}
 
 void MainWindow::BuildDateLine(const QDate& date) {
     const DateLine line = ::BuildDateLine(date);
@@ -979,10 +1003,15 @@ void MainWindow::FormClose() {
         return l;
     };
     step([&] {
-        WorkingFolders::SaveList(root, QStringLiteral("PosMemory.txt"), book->searchHistory(), true);
+        WorkingFolders::SaveList(root, QStringLiteral("PosMemory.txt"), book->searchHistory(),
+                                 true);
     });
-    step([&] { WorkingFolders::SaveList(root, QStringLiteral("PosBible.txt"), items(PosBible), true); });
-    step([&] { WorkingFolders::SaveList(root, QStringLiteral("Find.txt"), items(FindCombo), true); });
+    step([&] {
+        WorkingFolders::SaveList(root, QStringLiteral("PosBible.txt"), items(PosBible), true);
+    });
+    step([&] {
+        WorkingFolders::SaveList(root, QStringLiteral("Find.txt"), items(FindCombo), true);
+    });
     step([&] {
         WorkingFolders::SaveList(root, QStringLiteral("Replace.txt"), items(ReplaceCombo), true);
     });

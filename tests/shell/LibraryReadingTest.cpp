@@ -37,7 +37,8 @@ TEST_F(WindowTest, SectionFromSettingsFileAndRebuildWhenCountChanges) {
     EXPECT_EQ(book().tableModel->rowCount(), 3);
     const QByteArray ini = lib.read(QStringLiteral("01,Первый/01,Раздел А/01,Раздел А.ini"));
     EXPECT_TRUE(ini.startsWith("[Lp]\r\nL0="));
-    EXPECT_TRUE(ini.contains("Ld2=01,\xcf\xe5\xf0\xe2\xfb\xe9\\01,\xd0\xe0\xe7\xe4\xe5\xeb \xc0\\"));
+    EXPECT_TRUE(
+        ini.contains("Ld2=01,\xcf\xe5\xf0\xe2\xfb\xe9\\01,\xd0\xe0\xe7\xe4\xe5\xeb \xc0\\"));
 
     // A section without settings file is scanned and gets one.
     selectSection(QStringLiteral("02,Раздел Б"));
@@ -93,7 +94,8 @@ TEST_F(WindowTest, FavouritesAddDeleteAndClear) {
     start();
     selectSection(QStringLiteral("01,Раздел А"));
     for (const QString& title : {QStringLiteral("Бытие"), QStringLiteral("Исход")}) {
-        book().ListView1->setCurrentIndex(book().tableModel->index(rowOf(book().tableModel, title), 0));
+        book().ListView1->setCurrentIndex(
+            book().tableModel->index(rowOf(book().tableModel, title), 0));
         book().BestAddPopClick();
     }
     book().BestAddPopClick(); // the same row again: stored once
@@ -130,9 +132,9 @@ TEST_F(WindowTest, AttachingAWebPageShowsItForTheSection) {
     book().ListView1->setCurrentIndex(book().tableModel->index(row, 0));
     book().ListView1Click();
     EXPECT_FALSE(window->state.AttachWebPageMode);
-    EXPECT_EQ(SectionSettings::readUrl(
-                  lib.path(QStringLiteral("01,Первый/01,Раздел А/01,Раздел А.ini"))),
-              QStringLiteral("01,Первый\\01,Раздел А\\a.htm"));
+    EXPECT_EQ(
+        SectionSettings::readUrl(lib.path(QStringLiteral("01,Первый/01,Раздел А/01,Раздел А.ini"))),
+        QStringLiteral("01,Первый\\01,Раздел А\\a.htm"));
     EXPECT_FALSE(book().tableVisible());
     EXPECT_FALSE(window->state.NavigationHistoryOff);
     ASSERT_TRUE(done.wait(15000));

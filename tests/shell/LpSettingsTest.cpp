@@ -1,5 +1,5 @@
-#include "IniFile.h"
 #include "LpSettings.h"
+#include "IniFile.h"
 #include "TempLibrary.h"
 #include "WorkingFolders.h"
 
@@ -35,7 +35,7 @@ TEST(LpSettings, ReadsKeysByNameAndKeepsTutorialsList) {
     EXPECT_FALSE(s.Combo);
     EXPECT_TRUE(s.TB105);
     EXPECT_EQ(s.Font23, 11);
-    EXPECT_TRUE(s.Font24); // any integer but 0
+    EXPECT_TRUE(s.Font24);         // any integer but 0
     EXPECT_EQ(s.Color2, 15793151); // not a number: the default
     EXPECT_EQ(s.Dir, QStringLiteral("/home/x"));
     s.write(ini);

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
@@ -31,8 +32,8 @@ TEST_F(WindowTest, SearchInViewTwoShowsResultsAndOpensTheHighlightedCopy) {
     EXPECT_EQ(book().searchHistory().first(), QStringLiteral("слово"));
 
     // (frames[0] is the frame "top", frames[1] the frame "bottom": window["top"] would be the
-    // window itself.) A click on a result link in the lower frame opens the highlighted copy at its anchor in
-    // the upper frame.
+    // window itself.) A click on a result link in the lower frame opens the highlighted copy at its
+    // anchor in the upper frame.
     QWebEnginePage* page = book().WB2->engineView()->page();
     auto evaluate = [&](const QString& script) {
         QVariant result;
@@ -46,8 +47,7 @@ TEST_F(WindowTest, SearchInViewTwoShowsResultsAndOpensTheHighlightedCopy) {
     };
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return evaluate(QStringLiteral("window.frames[1].document.links.length"))
-                       .toInt() >= 2;
+            return evaluate(QStringLiteral("window.frames[1].document.links.length")).toInt() >= 2;
         },
         15000));
     EXPECT_TRUE(evaluate(QStringLiteral("window.frames[1].document.links[0].href"))
@@ -73,7 +73,8 @@ TEST_F(WindowTest, SearchInViewTwoShowsResultsAndOpensTheHighlightedCopy) {
         15000));
     const QString copyHtml =
         evaluate(QStringLiteral("window.frames[0].document.body.innerHTML")).toString();
-    EXPECT_TRUE(copyHtml.contains(QStringLiteral("<a name=\"Lp0\"><font color=\"#FF0001\"><b>слово</b></font></a>")))
+    EXPECT_TRUE(copyHtml.contains(
+        QStringLiteral("<a name=\"Lp0\"><font color=\"#FF0001\"><b>слово</b></font></a>")))
         << copyHtml.toStdString();
     EXPECT_EQ(window->state.Book2Address, copy);
     ASSERT_TRUE(closeWindow());
@@ -89,12 +90,15 @@ TEST_F(WindowTest, SearchWarnings) {
     window->book->tableModel->setRows({BookRow{QStringLiteral("x"), {}, {}, {}, 0}});
     book().PosPartClick();
     ASSERT_FALSE(dialogs.shown.isEmpty());
-    EXPECT_EQ(dialogs.shown.last(), QStringLiteral("warning: Поиск по всему каталогу невозможен!\r\n"
-                                                   "Выберите раздел для поиска."));
+    EXPECT_EQ(dialogs.shown.last(),
+              QStringLiteral("warning: Поиск по всему каталогу невозможен!\r\n"
+                             "Выберите раздел для поиска."));
     // An empty text.
     book().ShellTreeView2->setCurrentItem(book().ShellTreeView2->topLevelItem(0)->child(0));
     book().PosEdit->setEditText(QString());
-    book().PosPartClick();
+    dialogs.shown.clear();
+    QTest::keyClick(book().PosEdit, Qt::Key_Return); // Enter runs the search
+    ASSERT_FALSE(dialogs.shown.isEmpty());
     EXPECT_EQ(dialogs.shown.last(),
               QStringLiteral("warning: Введите текст для поиска в поле для ввода текста\r\n"
                              "или выберите в раскрывающемся списке."));

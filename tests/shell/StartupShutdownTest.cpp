@@ -102,7 +102,8 @@ TEST_F(WindowTest, UndeletableSearchFolderWarnsAndCloseFinishes) {
     // Root ignores permissions; the immutable flag stops it. Others are stopped by the mode.
     QFile::setPermissions(lib.path(QStringLiteral("system/find1")),
                           QFile::ReadOwner | QFile::ExeOwner);
-    const bool immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), locked}) == 0;
+    const bool immutable =
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), locked}) == 0;
     if (!immutable && QDir(lib.path(QStringLiteral("system/find1"))).removeRecursively())
         GTEST_SKIP() << "cannot make a folder undeletable here";
     ASSERT_TRUE(closeWindow());

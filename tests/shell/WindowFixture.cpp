@@ -13,9 +13,8 @@ void WindowTest::buildLibrary() {
               TempLibrary::book(QStringLiteral("Исход"), QStringLiteral("Автор Б"),
                                 {QStringLiteral("<p>И сказал слово</p>")}));
     lib.writeLines(QStringLiteral("01,Первый/01,Раздел А/01,Раздел А.ini"),
-                   {QStringLiteral("[Lp]"), QStringLiteral("L0=Бытие"),
-                    QStringLiteral("L1=Исход"), QStringLiteral("P0=Автор А"),
-                    QStringLiteral("P1=Автор Б"),
+                   {QStringLiteral("[Lp]"), QStringLiteral("L0=Бытие"), QStringLiteral("L1=Исход"),
+                    QStringLiteral("P0=Автор А"), QStringLiteral("P1=Автор Б"),
                     QStringLiteral("Ld0=01,Первый\\01,Раздел А\\a.htm"),
                     QStringLiteral("Ld1=01,Первый\\01,Раздел А\\b.htm")});
     lib.write(QStringLiteral("01,Первый/02,Раздел Б/c.htm"),
@@ -31,7 +30,9 @@ void WindowTest::start() {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->deferredStartDone(); }, 10000));
 }
 
-bool WindowTest::closeWindow() { return window->close(); }
+bool WindowTest::closeWindow() {
+    return window->close();
+}
 
 void WindowTest::selectCatalog(const QString& folderName) {
     FolderTree* tree = book().ShellTreeView1;
