@@ -23,3 +23,20 @@ inline const QString kMissingTitleCaption =
 // giving a book its title).
 inline const QString kMissingTitleAuthor = QStringLiteral("Нет информации");
 inline const QString kMissingTitlePath = QStringLiteral("help\\HelpName.htm");
+
+// Rows from three parallel lists (the settings file's groups, the favourites files): the titles
+// rule the number of rows; a missing author or path is empty, surplus ones are ignored.
+// Every row gets picture 0.
+inline QList<BookRow> rowsFromColumns(const QList<QString>& titles, const QList<QString>& authors,
+                                      const QList<QString>& paths) {
+    QList<BookRow> rows;
+    rows.reserve(titles.size());
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        BookRow row;
+        row.caption = titles.at(i);
+        row.author = authors.value(i);
+        row.path = paths.value(i);
+        rows.append(std::move(row));
+    }
+    return rows;
+}

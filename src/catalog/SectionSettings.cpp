@@ -43,16 +43,9 @@ QList<BookRow> parseRows(const QByteArray& bytes) {
         if (list)
             list->append(Cp1251::decode(line.sliced(line.indexOf('=') + 1)));
     }
-    QList<BookRow> rows;
-    rows.reserve(titles.size());
-    for (qsizetype i = 0; i < titles.size(); ++i) {
-        BookRow row;
-        row.caption = titles.at(i);
-        row.author = authors.value(i);
-        row.path = paths.value(i);
+    QList<BookRow> rows = rowsFromColumns(titles, authors, paths);
+    for (BookRow& row : rows)
         row.picture = row.caption == kMissingTitleCaption ? 1 : 0;
-        rows.append(std::move(row));
-    }
     return rows;
 }
 

@@ -25,16 +25,7 @@ QList<BookRow> load(const QString& systemFolder) {
     const QStringList titles = TextFile::readLinesIfExists(fileIn(systemFolder, 1));
     const QStringList authors = TextFile::readLinesIfExists(fileIn(systemFolder, 2));
     const QStringList paths = TextFile::readLinesIfExists(fileIn(systemFolder, 3));
-    QList<BookRow> rows;
-    rows.reserve(titles.size());
-    for (qsizetype i = 0; i < titles.size(); ++i) {
-        BookRow row;
-        row.caption = titles.at(i);
-        row.author = authors.value(i);
-        row.path = paths.value(i);
-        rows.append(std::move(row));
-    }
-    return rows;
+    return rowsFromColumns(titles, authors, paths);
 }
 
 bool add(const QString& systemFolder, const BookRow& row) {

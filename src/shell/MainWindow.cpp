@@ -386,23 +386,11 @@ void MainWindow::buildMenus() {
     {
         QMenu* h = ShelfMenu->addMenu(QStringLiteral("Справка"));
         connect(item(h, "N15", QStringLiteral("Справка: Рабочая полка")), &QAction::triggered, this,
-                [this] {
-                    const QString f = state.path(QStringLiteral("help/shelf.htm"));
-                    if (QFileInfo(f).isFile())
-                        WB4->Navigate(f);
-                });
+                [this] { ShowHelpIn(WB4, QStringLiteral("help/shelf.htm")); });
         connect(item(h, "N9", QStringLiteral("Справка: Программа  Dedeved")), &QAction::triggered,
-                this, [this] {
-                    const QString f = state.path(QStringLiteral("help/HelpExe.htm"));
-                    if (QFileInfo(f).isFile())
-                        WB4->Navigate(f);
-                });
+                this, [this] { ShowHelpIn(WB4, QStringLiteral("help/HelpExe.htm")); });
         connect(item(h, "N10", QStringLiteral("Справка: Кодекслит")), &QAction::triggered, this,
-                [this] {
-                    const QString f = state.path(QStringLiteral("help/HelpLibrary.htm"));
-                    if (QFileInfo(f).isFile())
-                        WB4->Navigate(f);
-                });
+                [this] { ShowHelpIn(WB4, QStringLiteral("help/HelpLibrary.htm")); });
         aboutItem(h, "N16");
     }
     EditMenu = bar("EditMenu");
@@ -423,11 +411,8 @@ void MainWindow::buildMenus() {
                                     QStringLiteral("Справка: Кодекслит")};
         for (int i = 0; i < 3; ++i) {
             const QString rel = QLatin1String(pages[i].second);
-            connect(item(h, pages[i].first, captions[i]), &QAction::triggered, this, [this, rel] {
-                const QString f = state.path(rel);
-                if (QFileInfo(f).isFile())
-                    WebBrowser1->Navigate(f);
-            });
+            connect(item(h, pages[i].first, captions[i]), &QAction::triggered, this,
+                    [this, rel] { ShowHelpIn(WebBrowser1, rel); });
         }
         aboutItem(h, "N40");
     }
@@ -676,11 +661,8 @@ void MainWindow::DeferredStart() {
                                                            {WB4, "help/shelf.htm"},
                                                            {WB5, "help/ZodaduRedu.htm"},
                                                            {WB3, "bible/frame.htm"}};
-    for (const auto& [view, rel] : startPages) {
-        const QString f = state.path(QLatin1String(rel));
-        if (QFileInfo(f).isFile())
-            view->Navigate(f);
-    }
+    for (const auto& [view, rel] : startPages)
+        ShowHelpIn(view, QLatin1String(rel));
 
     book->journal.load(state.systemFolder());
 
@@ -913,11 +895,15 @@ void MainWindow::BuildDateLine(const QDate& date) {
 // Help and About.
 
 void MainWindow::ShowHelpInBookView(const QString& relative) {
-    const QString file = state.path(relative);
-    if (!QFileInfo(file).isFile())
+    if (!QFileInfo(state.path(relative)).isFile())
         return;
     book->setTableVisible(false);
-    if (WebView* view = book->activeView())
+    ShowHelpIn(book->activeView(), relative);
+}
+
+void MainWindow::ShowHelpIn(WebView* view, const QString& relative) {
+    const QString file = state.path(relative);
+    if (view && QFileInfo(file).isFile())
         view->Navigate(file);
 }
 

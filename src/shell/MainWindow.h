@@ -124,6 +124,8 @@ public:
 
     // Help and About.
     void ShowHelpInBookView(const QString& relative);
+    // Opens a help page in a view when the file exists.
+    void ShowHelpIn(WebView* view, const QString& relative);
     void ShowAbout();
 
     // Pictures of the bottom buttons and title strips.
