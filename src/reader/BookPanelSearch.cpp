@@ -41,6 +41,8 @@ QString BookPanel::resultsFolder() const {
 void BookPanel::ResetSearchBox() {
     PosEdit->setEditText(QString());
     PosInfo->clear();
+    if (!st.ListsLoaded)
+        return;
     TextFile::writeLines(Paths::resolve(st.ProgramFolder, QStringLiteral("system/PosMemory.txt")),
                          searchHistory());
 }

@@ -37,6 +37,9 @@ struct AppState {
     bool AttachWebPageMode = false;
     // Set when a book's title or author changed elsewhere: the next switch to view 1 rebuilds.
     bool PendingTableRefresh = false;
+    // The remembered lists are loaded by the deferred start; until then nothing may write them
+    // back, or a click in the first second would empty them.
+    bool ListsLoaded = false;
     QString MissingTitleCaption = QStringLiteral("01 Ошибка! Нажмите для получения справки");
 
     WebView* LastCompletedDocument = nullptr;

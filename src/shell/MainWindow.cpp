@@ -665,6 +665,7 @@ void MainWindow::DeferredStart() {
         ShowHelpIn(view, QLatin1String(rel));
 
     book->journal.load(state.systemFolder());
+    state.ListsLoaded = true;
 
     book->SectLabel->setText(state.views[0].sectionLabel);
     state.PersonalFolder = SpecialFolders::documents();
@@ -988,33 +989,28 @@ void MainWindow::FormClose() {
             l.append(c->itemText(i));
         return l;
     };
-    step([&] {
-        WorkingFolders::SaveList(root, QStringLiteral("PosMemory.txt"), book->searchHistory(),
-                                 true);
-    });
-    step([&] {
-        WorkingFolders::SaveList(root, QStringLiteral("PosBible.txt"), items(PosBible), true);
-    });
-    step([&] {
-        WorkingFolders::SaveList(root, QStringLiteral("Find.txt"), items(FindCombo), true);
-    });
-    step([&] {
-        WorkingFolders::SaveList(root, QStringLiteral("Replace.txt"), items(ReplaceCombo), true);
-    });
+    // Lists that were never loaded (a close within the first second) keep their files.
+    const std::pair<const char*, QStringList> lists[] = {{"PosMemory.txt", book->searchHistory()},
+                                                         {"PosBible.txt", items(PosBible)},
+                                                         {"Find.txt", items(FindCombo)},
+                                                         {"Replace.txt", items(ReplaceCombo)}};
+    for (const auto& [name, list] : lists)
+        if (state.ListsLoaded)
+            step([&] { WorkingFolders::SaveList(root, QLatin1String(name), list, true); });
     step([&] {
         const QString stray = state.path(QStringLiteral("001.htm"));
         if (QFileInfo::exists(stray))
             QFile::remove(stray);
     });
     step([&] {
-        if (deferredDone_)
+        if (state.ListsLoaded)
             book->journal.save(state.systemFolder());
     });
     step([&] {
         QStringList recent;
         for (int i = 0; i < ListBox1->count(); ++i)
             recent.append(ListBox1->item(i)->text());
-        if (deferredDone_)
+        if (state.ListsLoaded)
             WorkingFolders::SaveList(root, QStringLiteral("EditMem.txt"), recent, false);
     });
     deleteTemporaryFolder(

@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -151,4 +152,19 @@ TEST_F(WindowTest, RememberedListsAreLoadedAndGarbageIsHarmless) {
     ASSERT_TRUE(closeWindow());
     EXPECT_EQ(lib.read(QStringLiteral("system/PosMemory.txt")),
               QByteArray("\xf1\xeb\xee\xe2\xee\r\nlove\r\n"));
+}
+
+TEST_F(WindowTest, CloseBeforeTheDeferredStartKeepsTheLists) {
+    buildLibrary();
+    lib.write(QStringLiteral("system/PosMemory.txt"), "love\r\n");
+    lib.write(QStringLiteral("system/History1.txt"), "Title\r\n");
+    window = std::make_unique<MainWindow>(dialogs, lib.programFolder());
+    window->show();
+    ASSERT_FALSE(window->deferredStartDone());
+    window->book->PosEdit->setEditText(QStringLiteral("слово"));
+    window->book->ResetSearchBox();
+    ASSERT_TRUE(closeWindow());
+    EXPECT_EQ(lib.read(QStringLiteral("system/PosMemory.txt")), QByteArray("love\r\n"));
+    EXPECT_EQ(lib.read(QStringLiteral("system/History1.txt")), QByteArray("Title\r\n"));
+    EXPECT_TRUE(lib.exists(QStringLiteral("system/Lp.ini")));
 }
