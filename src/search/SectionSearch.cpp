@@ -12,9 +12,6 @@
 #include <climits>
 #include <cstring>
 #include <sys/uio.h>
-#include <ctime>
-#include <cstdio>
-namespace prof { inline double now(){timespec t; clock_gettime(CLOCK_MONOTONIC,&t); return t.tv_sec+t.tv_nsec*1e-9;} double a[8]; struct P{~P(){std::fprintf(stderr,"load %.3f open %.3f read %.3f layout %.3f find %.3f wopen %.3f writev %.3f close %.3f\n",a[0],a[1],a[2],a[3],a[4],a[5],a[6],a[7]);}} p; }
 
 namespace {
 
@@ -122,12 +119,10 @@ public:
         const QFileInfo info(path);
         if (!info.exists() || info.isDir())
             return;
-        double q0 = prof::now();
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw IoError(path, f.errorString());
         const qint64 size = f.size();
-        double q1 = prof::now(); prof::a[1] += q1 - q0;
         buffer_.resize(size);
         qint64 got = 0;
         while (got < size) {
@@ -139,7 +134,6 @@ public:
             got += r;
         }
         buffer_.resize(got);
-        prof::a[2] += prof::now() - q1;
     }
     const char* data() const { return buffer_.constData(); }
     qsizetype size() const { return buffer_.size(); }
@@ -168,12 +162,10 @@ public:
     void madeSince(qsizetype at) { add(false, at, made_.size() - at); }
 
     void write(const QString& path) const {
-        double o0 = prof::now();
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             throw IoError(path, f.errorString());
         const int fd = f.handle();
-        double w0 = prof::now(); prof::a[5] += w0 - o0;
         QVarLengthArray<iovec, 64> iov;
         for (const Piece& p : pieces_) {
             const char* base = p.fromBook ? book_ : made_.constData();
@@ -197,9 +189,7 @@ public:
                 iov[first].iov_len -= left;
             }
         }
-        double w1 = prof::now(); prof::a[6] += w1 - w0;
         f.close();
-        prof::a[7] += prof::now() - w1;
         if (f.error() != QFileDevice::NoError)
             throw IoError(path, f.errorString());
     }
@@ -416,9 +406,7 @@ void Scan::book(const SearchBook& b) {
     const QString name = QFileInfo(b.filePath).fileName();
     fileName_ = Cp1251::encode(name);
     caption_ = Cp1251::encode(b.caption);
-    double t0 = prof::now();
     book_.load(b.filePath);
-    double t1 = prof::now(); prof::a[0] += t1 - t0;
     const char* d = book_.data();
     const qsizetype n = book_.size();
 
@@ -436,7 +424,6 @@ void Scan::book(const SearchBook& b) {
     const bool crLfOnly = scanLineBreaks(d + pos, n - pos, &comments_);
     for (qsizetype& c : comments_)
         c += pos;
-    double t2 = prof::now(); prof::a[3] += t2 - t1;
 
     qsizetype hit = searchable_ ? finder_.find(d, n, pos) : -1;
     if (crLfOnly) {
@@ -476,7 +463,6 @@ void Scan::book(const SearchBook& b) {
         }
     }
     copy_.addMade(t.tail);
-    double t3 = prof::now(); prof::a[4] += t3 - t2;
     copy_.write(folder_ + u'/' + name);
 }
 
