@@ -3,10 +3,14 @@
 #include "FolderTree.h"
 #include "WebView.h"
 #include "WindowFixture.h"
+#include <QTreeView>
 
+#include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
@@ -102,5 +106,68 @@ TEST_F(WindowTest, SearchWarnings) {
     EXPECT_EQ(dialogs.shown.last(),
               QStringLiteral("warning: Введите текст для поиска в поле для ввода текста\r\n"
                              "или выберите в раскрывающемся списке."));
+    ASSERT_TRUE(closeWindow());
+}
+
+TEST_F(WindowTest, UndeletableResultsFolderWarnsAndShowsNoStaleResults) {
+    buildLibrary();
+    start();
+    selectSection(QStringLiteral("01,Раздел А"));
+    const QString locked = lib.write(QStringLiteral("system/find1/FindExplore.htm"), "old");
+    QFile::setPermissions(lib.path(QStringLiteral("system/find1")),
+                          QFile::ReadOwner | QFile::ExeOwner);
+    const bool immutable =
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), locked}) == 0;
+    if (!immutable && QDir(lib.path(QStringLiteral("system/find1"))).removeRecursively())
+        GTEST_SKIP() << "cannot make a folder undeletable here";
+    book().PosEdit->setEditText(QStringLiteral("слово"));
+    book().PosPartClick();
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), locked});
+    QFile::setPermissions(lib.path(QStringLiteral("system/find1")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_FALSE(dialogs.shown.isEmpty());
+    EXPECT_EQ(dialogs.shown.last(),
+              QStringLiteral("warning: Ошибка операции\r\nВозможно файл используется другим "
+                             "приложением"));
+    EXPECT_TRUE(book().tableVisible());
+    EXPECT_FALSE(book().WB1->HasDocument());
+    EXPECT_EQ(lib.read(QStringLiteral("system/find1/FindExplore.htm")), QByteArray("old"));
+    ASSERT_TRUE(closeWindow());
+}
+
+TEST_F(WindowTest, SaveAsAsksBeforeReplacingAndReformatsTheSavedPage) {
+    buildLibrary();
+    start();
+    selectSection(QStringLiteral("01,Раздел А"));
+    QSignalSpy done(book().WB1, &WebView::DocumentComplete);
+    book().ListView1->setCurrentIndex(book().tableModel->index(0, 0));
+    book().ListView1Click();
+    ASSERT_TRUE(done.wait(15000));
+
+    const QString target = lib.write(QStringLiteral("saved.htm"), "keep me");
+    dialogs.files = {target};
+    dialogs.answers = {Dialogs::Answer::Cancel};
+    window->SaveWebAs->trigger();
+    EXPECT_EQ(dialogs.shown.last(),
+              QStringLiteral("question: Web-страница saved.htm существует!\r\nЗаменить?"));
+    EXPECT_EQ(lib.read(QStringLiteral("saved.htm")), QByteArray("keep me"));
+
+    dialogs.files = {target};
+    dialogs.answers = {Dialogs::Answer::Ok};
+    window->SaveWebAs->trigger();
+    EXPECT_EQ(dialogs.shown.last(),
+              QStringLiteral("info: Переформатирование текста\r\nв файле saved.htm, выполнено!"));
+    const QByteArray saved = lib.read(QStringLiteral("saved.htm"));
+    // The page's text in 1251, one element a line, tags in small letters.
+    EXPECT_TRUE(saved.contains("<title>\xc1\xfb\xf2\xe8\xe5</title>\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\r\n<p>\xc2\xed\xe0\xf7\xe0\xeb\xe5 "));
+    EXPECT_FALSE(saved.contains("\r\n\r\n"));
+
+    // In the Bible panel save-as does nothing.
+    window->Bm03Click();
+    dialogs.shown.clear();
+    dialogs.files = {target};
+    window->SaveWebAs->trigger();
+    EXPECT_TRUE(dialogs.shown.isEmpty());
     ASSERT_TRUE(closeWindow());
 }

@@ -1,6 +1,9 @@
+#include "AboutBox.h"
 #include "BookPanel.h"
+#include "BookTableModel.h"
 #include "FolderTree.h"
 #include "HiddenAttribute.h"
+#include "SpecialFolders.h"
 #include "WindowFixture.h"
 
 #include <QAction>
@@ -11,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolBar>
 
 namespace {
@@ -167,4 +171,30 @@ TEST_F(WindowTest, CloseBeforeTheDeferredStartKeepsTheLists) {
     EXPECT_EQ(lib.read(QStringLiteral("system/PosMemory.txt")), QByteArray("love\r\n"));
     EXPECT_EQ(lib.read(QStringLiteral("system/History1.txt")), QByteArray("Title\r\n"));
     EXPECT_TRUE(lib.exists(QStringLiteral("system/Lp.ini")));
+}
+
+TEST(AboutBox, ShowsPictureAndUserAndClosesOnClick) {
+    AboutBox box;
+    EXPECT_EQ(box.size(), QSize(499, 262));
+    EXPECT_TRUE(box.windowFlags() & Qt::FramelessWindowHint);
+    ASSERT_FALSE(box.Image1->pixmap().isNull()); // the JPEG decoded
+    EXPECT_EQ(box.Image1->pixmap().size(), QSize(499, 262));
+    EXPECT_TRUE(box.Label1->text().startsWith(QStringLiteral("Пользователю ") +
+                                              SpecialFolders::loginName()));
+    EXPECT_EQ(box.Label2->text(), QStringLiteral("Да благословит тебя Господь!"));
+    box.show();
+    QTest::mouseClick(box.Image1, Qt::LeftButton);
+    EXPECT_FALSE(box.isVisible());
+}
+
+TEST_F(WindowTest, FoldersThatCannotBeListedDoNotStopTheStart) {
+    buildLibrary();
+    // A catalog-like name that loops back on itself and one that points nowhere.
+    QFile::link(lib.path(QStringLiteral("03,Петля")), lib.path(QStringLiteral("03,Петля")));
+    QFile::link(lib.path(QStringLiteral("нет")), lib.path(QStringLiteral("04,Пусто")));
+    start();
+    EXPECT_EQ(book().ShellTreeView1->rootNode()->childCount(), 2);
+    selectSection(QStringLiteral("01,Раздел А"));
+    EXPECT_EQ(book().tableModel->rowCount(), 2);
+    EXPECT_TRUE(closeWindow());
 }
