@@ -6,12 +6,20 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QVarLengthArray>
 
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
 #include <sys/uio.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -98,37 +106,80 @@ const Texts& texts() {
     return t;
 }
 
-void writeWhole(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw IoError(path, f.errorString());
-    if (f.write(bytes) != bytes.size())
-        throw IoError(path, f.errorString());
-    f.close();
-    if (f.error() != QFileDevice::NoError)
-        throw IoError(path, f.errorString());
+// Creates (or empties) a file, writes the pieces with gathering writes and closes it.
+// Throws IoError.
+void writeFile(const QString& path, const QByteArray& nativePath, iovec* iov, qsizetype count) {
+    const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw IoError(path, qt_error_string(errno));
+    qsizetype first = 0;
+    while (first < count) {
+        const int n = int(std::min<qsizetype>(count - first, IOV_MAX));
+        const ssize_t written = ::writev(fd, iov + first, n);
+        if (written <= 0) {
+            if (written < 0 && errno == EINTR)
+                continue;
+            const int e = written < 0 ? errno : ENOSPC;
+            ::close(fd);
+            throw IoError(path, qt_error_string(e));
+        }
+        // Skip what was written; a partial write leaves the rest of a piece.
+        size_t left = size_t(written);
+        while (first < count && left >= iov[first].iov_len)
+            left -= iov[first++].iov_len;
+        if (left > 0) {
+            iov[first].iov_base = static_cast<char*>(iov[first].iov_base) + left;
+            iov[first].iov_len -= left;
+        }
+    }
+    if (::close(fd) != 0)
+        throw IoError(path, qt_error_string(errno));
 }
 
-// The bytes of one book, read whole into a buffer kept from book to book; a missing file gives
-// no bytes. (Reading, not mapping: a book cut short by another program while it is mapped
-// would bring the process down.)
+void writeWhole(const QString& path, const QByteArray& bytes) {
+    iovec one{const_cast<char*>(bytes.constData()), size_t(bytes.size())};
+    writeFile(path, QFile::encodeName(path), &one, 1);
+}
+
+// The bytes of one book, read whole into a buffer kept from book to book; a book that is not
+// there (or a folder) gives no bytes. (Reading, not mapping: a book cut short by another
+// program while it is mapped would bring the process down.)
 class BookBytes {
 public:
     void load(const QString& path) {
         buffer_.resize(0);
-        const QFileInfo info(path);
-        if (!info.exists() || info.isDir())
+        const QByteArray native = QFile::encodeName(path);
+        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            const int e = errno;
+            // Not there, or its folder cannot be looked into: read as empty. A file that is
+            // there but cannot be opened is an error.
+            struct stat st;
+            if (e == ENOENT || e == ENOTDIR || ::stat(native.constData(), &st) != 0 ||
+                S_ISDIR(st.st_mode))
+                return;
+            throw IoError(path, qt_error_string(e));
+        }
+        struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{fd};
+        struct stat st;
+        if (::fstat(fd, &st) != 0)
+            throw IoError(path, qt_error_string(errno));
+        if (S_ISDIR(st.st_mode))
             return;
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            throw IoError(path, f.errorString());
-        const qint64 size = f.size();
+        // As much as the file held when opened: bytes added meanwhile are left for next time.
+        const qint64 size = st.st_size;
         buffer_.resize(size);
         qint64 got = 0;
         while (got < size) {
-            const qint64 r = f.read(buffer_.data() + got, size - got);
-            if (r < 0)
-                throw IoError(path, f.errorString());
+            const ssize_t r = ::read(fd, buffer_.data() + got, size_t(size - got));
+            if (r < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw IoError(path, qt_error_string(errno));
+            }
             if (r == 0)
                 break;
             got += r;
@@ -161,37 +212,13 @@ public:
     QByteArray& made() { return made_; }
     void madeSince(qsizetype at) { add(false, at, made_.size() - at); }
 
-    void write(const QString& path) const {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-            throw IoError(path, f.errorString());
-        const int fd = f.handle();
-        QVarLengthArray<iovec, 64> iov;
+    void write(const QString& path, const QByteArray& nativePath) {
+        iov_.resize(0);
         for (const Piece& p : pieces_) {
             const char* base = p.fromBook ? book_ : made_.constData();
-            iov.append(iovec{const_cast<char*>(base + p.offset), size_t(p.size)});
+            iov_.append(iovec{const_cast<char*>(base + p.offset), size_t(p.size)});
         }
-        qsizetype first = 0;
-        while (first < iov.size()) {
-            const int count = int(std::min<qsizetype>(iov.size() - first, IOV_MAX));
-            const ssize_t written = ::writev(fd, iov.data() + first, count);
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw IoError(path, qt_error_string(errno));
-            }
-            // Skip what was written; a partial write leaves the rest of a piece.
-            size_t left = size_t(written);
-            while (first < iov.size() && left >= iov[first].iov_len)
-                left -= iov[first++].iov_len;
-            if (left > 0) {
-                iov[first].iov_base = static_cast<char*>(iov[first].iov_base) + left;
-                iov[first].iov_len -= left;
-            }
-        }
-        f.close();
-        if (f.error() != QFileDevice::NoError)
-            throw IoError(path, f.errorString());
+        writeFile(path, nativePath, iov_.data(), iov_.size());
     }
 
 private:
@@ -214,7 +241,36 @@ private:
     const char* book_ = nullptr;
     QList<Piece> pieces_;
     QByteArray made_;
+    QList<iovec> iov_;
 };
+
+// A number in decimal, without allocating.
+class Decimal {
+public:
+    explicit Decimal(qint64 v)
+        : size_(int(std::to_chars(digits_, digits_ + sizeof digits_, v).ptr - digits_)) {}
+    QByteArrayView view() const { return QByteArrayView(digits_, size_); }
+
+private:
+    char digits_[24];
+    int size_;
+};
+
+// Appends the parts with one size check: a highlighted occurrence and a result entry are made
+// of many short parts each.
+void put(QByteArray& out, std::initializer_list<QByteArrayView> parts) {
+    qsizetype add = 0;
+    for (QByteArrayView p : parts)
+        add += p.size();
+    const qsizetype at = out.size();
+    out.resize(at + add);
+    char* d = out.data() + at;
+    for (QByteArrayView p : parts) {
+        if (!p.isEmpty())
+            std::memcpy(d, p.data(), size_t(p.size()));
+        d += p.size();
+    }
+}
 
 bool isWordAfter(char c) {
     switch (c) {
@@ -255,12 +311,9 @@ int highlight(const char* line, qsizetype len, const ByteFinder& finder, bool wh
             scan = o + L + 1;
             continue;
         }
-        out.append(line + copied, o - copied)
-            .append(t.anchorOpen)
-            .append(QByteArray::number(firstAnchor + k))
-            .append(t.anchorMid)
-            .append(line + o, L)
-            .append(t.anchorClose);
+        const Decimal anchor(firstAnchor + k);
+        put(out, {QByteArrayView(line + copied, o - copied), t.anchorOpen, anchor.view(),
+                  t.anchorMid, QByteArrayView(line + o, L), t.anchorClose});
         copied = o + L;
         ++k;
         scan = o + L + 2;
@@ -269,7 +322,14 @@ int highlight(const char* line, qsizetype len, const ByteFinder& finder, bool wh
     return k;
 }
 
-// The result pages: the current page in memory, written when it holds 100 entries.
+// A finished result page, to be written.
+struct PageFile {
+    QString path;
+    QByteArray bytes;
+};
+
+// The result pages: the current page in memory, set aside as finished when it holds 100
+// entries.
 class ResultPages {
 public:
     explicit ResultPages(const QString& folder) : folder_(folder) {
@@ -282,10 +342,12 @@ public:
         if (++entries_ < kEntriesPerPage)
             return;
         const Texts& t = texts();
-        const QByteArray next = QByteArray::number(number_ + 1);
-        page_.append(t.pageLink).append(next).append(t.nextLinkEnd).append(t.tail);
-        writeWhole(pagePath(number_), page_);
-        page_.resize(0);
+        page_.append(t.pageLink)
+            .append(QByteArray::number(number_ + 1))
+            .append(t.nextLinkEnd)
+            .append(t.tail);
+        finished_.append(PageFile{pagePath(number_), std::move(page_)});
+        page_ = QByteArray();
         page_.append(t.pageHead)
             .append(t.pageLink)
             .append(QByteArray::number(number_))
@@ -293,6 +355,12 @@ public:
         ++number_;
         entries_ = 0;
     }
+    // Hands over the pages finished since the last call.
+    void takeFinished(QList<PageFile>& into) {
+        into.clear();
+        into.swap(finished_);
+    }
+    // Writes the last page.
     void finish() {
         page_.append(texts().tail);
         writeWhole(pagePath(number_), page_);
@@ -306,8 +374,21 @@ private:
     }
     QString folder_;
     QByteArray page_;
+    QList<PageFile> finished_;
     int number_ = 1;
     int entries_ = 0;
+};
+
+// One book made ready for writing: its bytes, its highlighted copy, the result pages it
+// finished and the total after it, or the error that stopped the reading.
+struct BookJob {
+    BookBytes bytes;
+    CopyWriter copy;
+    QString copyPath;
+    QByteArray nativeCopyPath;
+    QList<PageFile> pages;
+    qint64 total = 0;
+    std::exception_ptr error;
 };
 
 // The scan of one search over all books, with its counters and reusable buffers.
@@ -319,7 +400,8 @@ public:
           // A line never holds a line break, so such a text is found nowhere.
           searchable_(!needle_.isEmpty() && !needle_.contains('\r') && !needle_.contains('\n')) {}
 
-    void book(const SearchBook& b);
+    // Reads the book and makes its copy and entries into job. Throws IoError.
+    void book(const SearchBook& b, BookJob& job);
     qint64 total() const { return total_; }
     void finish() { pages_.finish(); }
     int pages() const { return pages_.number(); }
@@ -338,8 +420,9 @@ private:
     qint64 total_ = 0;
 
     // Per book.
-    BookBytes book_;
-    CopyWriter copy_;
+    const char* d_ = nullptr; // the book's bytes
+    qsizetype n_ = 0;
+    CopyWriter* copy_ = nullptr;
     QByteArray fileName_, caption_;
     QList<qsizetype> comments_; // offsets of "<!" from the second line on
     qsizetype nextComment_ = 0;
@@ -352,8 +435,8 @@ private:
 int Scan::pageCountTo(qsizetype lineEnd) {
     static constexpr char kMarker[] = "<!--egw-->";
     constexpr qsizetype kMarkerSize = sizeof(kMarker) - 1;
-    const char* d = book_.data();
-    const qsizetype n = book_.size();
+    const char* d = d_;
+    const qsizetype n = n_;
     for (; nextComment_ < comments_.size(); ++nextComment_) {
         const qsizetype c = comments_[nextComment_];
         if (c >= lineEnd)
@@ -370,25 +453,24 @@ int Scan::pageCountTo(qsizetype lineEnd) {
 void Scan::appendEntry(int pageCount, qint64 totalBefore, QByteArrayView line) {
     const Texts& t = texts();
     QByteArray& page = pages_.buffer();
-    page.append("<p><a href=\"")
-        .append(fileName_)
-        .append("#Lp")
-        .append(QByteArray::number(totalBefore))
-        .append("\">")
-        .append(caption_);
-    if (pageCount != 0)
-        page.append(t.pageWord).append(QByteArray::number(pageCount));
-    page.append("</a></p>").append(line).append("\r\n");
+    const Decimal anchor(totalBefore);
+    if (pageCount != 0) {
+        const Decimal pageNumber(pageCount);
+        put(page, {"<p><a href=\"", fileName_, "#Lp", anchor.view(), "\">", caption_, t.pageWord,
+                   pageNumber.view(), "</a></p>", line, "\r\n"});
+    } else {
+        put(page, {"<p><a href=\"", fileName_, "#Lp", anchor.view(), "\">", caption_, "</a></p>",
+                   line, "\r\n"});
+    }
 }
 
 // One line that holds the text somewhere: highlighted into the copy, with an entry when an
 // occurrence was accepted.
 void Scan::foundLine(qsizetype start, qsizetype end) {
     const int pageCount = pageCountTo(end);
-    QByteArray& made = copy_.made();
+    QByteArray& made = copy_->made();
     const qsizetype at = made.size();
-    const int k =
-        highlight(book_.data() + start, end - start, finder_, options_.wholeWord, total_, made);
+    const int k = highlight(d_ + start, end - start, finder_, options_.wholeWord, total_, made);
     const qint64 before = total_;
     total_ += k;
     if (k > 0) {
@@ -398,20 +480,23 @@ void Scan::foundLine(qsizetype start, qsizetype end) {
         pages_.entryAdded();
     }
     made.append("\r\n");
-    copy_.madeSince(at);
+    copy_->madeSince(at);
 }
 
-void Scan::book(const SearchBook& b) {
+void Scan::book(const SearchBook& b, BookJob& job) {
     const Texts& t = texts();
     const QString name = QFileInfo(b.filePath).fileName();
+    job.copyPath = folder_ + u'/' + name;
+    job.nativeCopyPath = QFile::encodeName(job.copyPath);
     fileName_ = Cp1251::encode(name);
     caption_ = Cp1251::encode(b.caption);
-    book_.load(b.filePath);
-    const char* d = book_.data();
-    const qsizetype n = book_.size();
+    job.bytes.load(b.filePath);
+    const char* d = d_ = job.bytes.data();
+    const qsizetype n = n_ = job.bytes.size();
+    copy_ = &job.copy;
 
-    copy_.reset(d);
-    copy_.addMade(t.copyHead);
+    copy_->reset(d);
+    copy_->addMade(t.copyHead);
 
     // The first line is neither searched nor copied.
     qsizetype pos = n;
@@ -434,14 +519,14 @@ void Scan::book(const SearchBook& b) {
             const qsizetype start = lf ? static_cast<const char*>(lf) - d + 1 : pos;
             const qsizetype e = findLineBreak(d, n, hit);
             const qsizetype end = e < 0 ? n : e;
-            copy_.addBook(pos, start - pos);
+            copy_->addBook(pos, start - pos);
             foundLine(start, end);
             pos = e < 0 ? n : e + 2;
             hit = finder_.find(d, n, pos);
         }
-        copy_.addBook(pos, n - pos);
+        copy_->addBook(pos, n - pos);
         if (pos < n && d[n - 1] != '\n')
-            copy_.addMade("\r\n");
+            copy_->addMade("\r\n");
     } else {
         // Mixed line breaks: line by line, each line written with CR LF.
         while (pos < n) {
@@ -454,17 +539,93 @@ void Scan::book(const SearchBook& b) {
                 foundLine(pos, end);
                 hit = finder_.find(d, n, next);
             } else if (next == end + 2) {
-                copy_.addBook(pos, next - pos);
+                copy_->addBook(pos, next - pos);
             } else {
-                copy_.addBook(pos, end - pos);
-                copy_.addMade("\r\n");
+                copy_->addBook(pos, end - pos);
+                copy_->addMade("\r\n");
             }
             pos = next;
         }
     }
-    copy_.addMade(t.tail);
-    copy_.write(folder_ + u'/' + name);
+    copy_->addMade(t.tail);
+    pages_.takeFinished(job.pages);
+    job.total = total_;
 }
+
+// Reads and prepares the books on a second thread, up to kAhead books ahead of the calling
+// thread, which writes them in order: reading and scanning the next books overlaps writing
+// this one, and every file is still written from the calling thread in the same order.
+class BookPipeline {
+public:
+    BookPipeline(Scan& scan, const QList<SearchBook>& books)
+        : scan_(scan), books_(books), thread_([this] { run(); }) {}
+    ~BookPipeline() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    BookPipeline(const BookPipeline&) = delete;
+    BookPipeline& operator=(const BookPipeline&) = delete;
+
+    // Waits for book i (taken in order, each released before the next) and rethrows the error
+    // that stopped the reading there.
+    BookJob& take(qsizetype i) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return ready_ > i; });
+        BookJob& job = jobs_[size_t(i % kAhead)];
+        if (job.error)
+            std::rethrow_exception(job.error);
+        return job;
+    }
+    // Gives the book taken last back to the reading thread.
+    void release() {
+        {
+            const std::lock_guard lock(mutex_);
+            ++released_;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    void run() {
+        for (qsizetype i = 0; i < books_.size(); ++i) {
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stop_ || i - released_ < kAhead; });
+                if (stop_)
+                    return;
+            }
+            BookJob& job = jobs_[size_t(i % kAhead)];
+            job.error = nullptr;
+            try {
+                scan_.book(books_[i], job);
+            } catch (...) {
+                job.error = std::current_exception();
+            }
+            {
+                const std::lock_guard lock(mutex_);
+                ++ready_;
+            }
+            changed_.notify_all();
+            if (job.error)
+                return;
+        }
+    }
+
+    static constexpr qsizetype kAhead = 3;
+    Scan& scan_;
+    const QList<SearchBook>& books_;
+    std::array<BookJob, kAhead> jobs_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    qsizetype ready_ = 0;    // books made ready by the reading thread
+    qsizetype released_ = 0; // books written and given back
+    bool stop_ = false;
+    std::thread thread_; // last: starts once the members above exist
+};
 
 } // namespace
 
@@ -486,10 +647,18 @@ SearchOutcome RunSectionSearch(const QList<SearchBook>& books, const QString& te
                                const QString& sectionName,
                                const std::function<void(qint64)>& progress) {
     Scan scan(text, options, resultsFolder);
-    for (const SearchBook& b : books) {
-        scan.book(b);
-        if (progress)
-            progress(scan.total());
+    if (!books.isEmpty()) {
+        BookPipeline pipeline(scan, books);
+        for (qsizetype i = 0; i < books.size(); ++i) {
+            BookJob& job = pipeline.take(i);
+            for (const PageFile& page : job.pages)
+                writeWhole(page.path, page.bytes);
+            job.copy.write(job.copyPath, job.nativeCopyPath);
+            const qint64 total = job.total;
+            pipeline.release();
+            if (progress)
+                progress(total);
+        }
     }
     scan.finish();
 
