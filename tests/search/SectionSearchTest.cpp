@@ -4,7 +4,12 @@
 #include "TestText.h"
 
 #include <QDir>
+#include <QFile>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -268,6 +273,74 @@ TEST_F(SectionSearch, LineBreaksDoNotChangeTheOutput) {
     run({{QStringLiteral("А"), a}}, QStringLiteral("слово"));
     EXPECT_EQ(QString(read(QStringLiteral("a.htm")) + read(QStringLiteral("FindResult 1.htm"))),
               expected);
+}
+
+// Books are read ahead of the writing: entries, anchors and pages still follow the books'
+// order across many books, and progress is reported once per book with the total so far.
+TEST_F(SectionSearch, ManyBooksInOrder) {
+    QList<SearchBook> books;
+    for (int b = 0; b < 7; ++b) {
+        QString text = QStringLiteral("<html>\r\n");
+        for (int i = 0; i < 40; ++i)
+            text += QStringLiteral("<p>x слово</p>\r\n");
+        const QString name = QStringLiteral("b%1.htm").arg(b);
+        books.append({QStringLiteral("К%1").arg(b), book(name, text)});
+    }
+    QList<qint64> progress;
+    const SearchOutcome out =
+        RunSectionSearch(books, QStringLiteral("слово"), {}, results, QStringLiteral("Раздел"),
+                         [&](qint64 t) { progress << t; });
+    EXPECT_EQ(out.total, 280);
+    EXPECT_EQ(out.resultPages, 3);
+    EXPECT_EQ(progress, (QList<qint64>{40, 80, 120, 160, 200, 240, 280}));
+    QString entries;
+    for (int p = 1; p <= 3; ++p)
+        entries += read(QStringLiteral("FindResult %1.htm").arg(p));
+    qsizetype at = 0;
+    for (int anchor = 0; anchor < 280; ++anchor) {
+        const QString entry = QStringLiteral("<p><a href=\"b%1.htm#Lp%2\">К%1</a></p><p>x ")
+                                  .arg(anchor / 40)
+                                  .arg(anchor) +
+                              mark(anchor, QStringLiteral("слово"));
+        at = entries.indexOf(entry, at);
+        ASSERT_GE(at, 0) << "entry " << anchor;
+    }
+    EXPECT_TRUE(read(QStringLiteral("b6.htm")).contains(mark(279, QStringLiteral("слово"))));
+}
+
+// A book that is there but cannot be opened (here a socket) stops the search with IoError
+// once the books before it are written; the books after it are not.
+TEST_F(SectionSearch, UnreadableBookThrowsAfterTheBooksBeforeIt) {
+    QList<SearchBook> books;
+    for (int b = 0; b < 5; ++b)
+        books.append({QStringLiteral("К"), book(QStringLiteral("a%1.htm").arg(b),
+                                                QStringLiteral("<html>\r\n<p>x слово</p>\r\n"))});
+    const QString socketPath = lib.path(QStringLiteral("Раздел/b.htm"));
+    const QByteArray native = QFile::encodeName(socketPath);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(native.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    books.append({QStringLiteral("Б"), socketPath});
+    books.append({QStringLiteral("В"),
+                  book(QStringLiteral("c.htm"), QStringLiteral("<html>\r\n<p>x слово</p>\r\n"))});
+    QList<qint64> progress;
+    try {
+        RunSectionSearch(books, QStringLiteral("слово"), {}, results, QStringLiteral("Раздел"),
+                         [&](qint64 t) { progress << t; });
+        ADD_FAILURE() << "no IoError";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.path(), socketPath);
+    }
+    ::close(fd);
+    EXPECT_EQ(progress, (QList<qint64>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(lib.exists(QStringLiteral("system/find1/a4.htm")));
+    EXPECT_FALSE(lib.exists(QStringLiteral("system/find1/b.htm")));
+    EXPECT_FALSE(lib.exists(QStringLiteral("system/find1/c.htm")));
+    EXPECT_FALSE(lib.exists(QStringLiteral("system/find1/FindStart.htm")));
 }
 
 TEST_F(SectionSearch, WriteFailureThrows) {
