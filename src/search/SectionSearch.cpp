@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -18,6 +19,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <sys/uio.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -552,14 +554,25 @@ void Scan::book(const SearchBook& b, BookJob& job) {
     job.total = total_;
 }
 
+std::atomic<bool> readAhead{true};
+
 // Reads and prepares the books on a second thread, up to kAhead books ahead of the calling
 // thread, which writes them in order: reading and scanning the next books overlaps writing
 // this one, and every file is still written from the calling thread in the same order.
 class BookPipeline {
 public:
-    BookPipeline(Scan& scan, const QList<SearchBook>& books)
-        : scan_(scan), books_(books), thread_([this] { run(); }) {}
+    BookPipeline(Scan& scan, const QList<SearchBook>& books) : scan_(scan), books_(books) {
+        if (!readAhead.load())
+            return;
+        try {
+            thread_ = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: each book is read when it is taken.
+        }
+    }
     ~BookPipeline() {
+        if (!thread_.joinable())
+            return;
         {
             const std::lock_guard lock(mutex_);
             stop_ = true;
@@ -573,6 +586,10 @@ public:
     // Waits for book i (taken in order, each released before the next) and rethrows the error
     // that stopped the reading there.
     BookJob& take(qsizetype i) {
+        if (!thread_.joinable()) {
+            scan_.book(books_[i], jobs_[0]);
+            return jobs_[0];
+        }
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return ready_ > i; });
         BookJob& job = jobs_[size_t(i % kAhead)];
@@ -582,6 +599,8 @@ public:
     }
     // Gives the book taken last back to the reading thread.
     void release() {
+        if (!thread_.joinable())
+            return;
         {
             const std::lock_guard lock(mutex_);
             ++released_;
@@ -624,7 +643,7 @@ private:
     qsizetype ready_ = 0;    // books made ready by the reading thread
     qsizetype released_ = 0; // books written and given back
     bool stop_ = false;
-    std::thread thread_; // last: starts once the members above exist
+    std::thread thread_; // started once the members above exist
 };
 
 } // namespace
@@ -693,4 +712,8 @@ int HighlightLine(QByteArrayView line, QByteArrayView needle, const SearchOption
                   qint64 firstAnchor, QByteArray& out) {
     const ByteFinder finder(needle, options.matchCase);
     return highlight(line.data(), line.size(), finder, options.wholeWord, firstAnchor, out);
+}
+
+void SectionSearchReadAhead(bool on) {
+    readAhead.store(on);
 }

@@ -275,8 +275,9 @@ TEST_F(SectionSearch, LineBreaksDoNotChangeTheOutput) {
               expected);
 }
 
-// Books are read ahead of the writing: entries, anchors and pages still follow the books'
-// order across many books, and progress is reported once per book with the total so far.
+// Books are read ahead of the writing (or, switched off, each in its turn): entries, anchors
+// and pages follow the books' order across many books, and progress is reported once per book
+// with the total so far.
 TEST_F(SectionSearch, ManyBooksInOrder) {
     QList<SearchBook> books;
     for (int b = 0; b < 7; ++b) {
@@ -286,26 +287,33 @@ TEST_F(SectionSearch, ManyBooksInOrder) {
         const QString name = QStringLiteral("b%1.htm").arg(b);
         books.append({QStringLiteral("К%1").arg(b), book(name, text)});
     }
-    QList<qint64> progress;
-    const SearchOutcome out =
-        RunSectionSearch(books, QStringLiteral("слово"), {}, results, QStringLiteral("Раздел"),
-                         [&](qint64 t) { progress << t; });
-    EXPECT_EQ(out.total, 280);
-    EXPECT_EQ(out.resultPages, 3);
-    EXPECT_EQ(progress, (QList<qint64>{40, 80, 120, 160, 200, 240, 280}));
-    QString entries;
-    for (int p = 1; p <= 3; ++p)
-        entries += read(QStringLiteral("FindResult %1.htm").arg(p));
-    qsizetype at = 0;
-    for (int anchor = 0; anchor < 280; ++anchor) {
-        const QString entry = QStringLiteral("<p><a href=\"b%1.htm#Lp%2\">К%1</a></p><p>x ")
-                                  .arg(anchor / 40)
-                                  .arg(anchor) +
-                              mark(anchor, QStringLiteral("слово"));
-        at = entries.indexOf(entry, at);
-        ASSERT_GE(at, 0) << "entry " << anchor;
+    for (bool readAhead : {true, false}) {
+        SCOPED_TRACE(readAhead ? "read ahead" : "in turn");
+        SectionSearchReadAhead(readAhead);
+        QDir(results).removeRecursively();
+        QDir().mkpath(results);
+        QList<qint64> progress;
+        const SearchOutcome out =
+            RunSectionSearch(books, QStringLiteral("слово"), {}, results, QStringLiteral("Раздел"),
+                             [&](qint64 t) { progress << t; });
+        EXPECT_EQ(out.total, 280);
+        EXPECT_EQ(out.resultPages, 3);
+        EXPECT_EQ(progress, (QList<qint64>{40, 80, 120, 160, 200, 240, 280}));
+        QString entries;
+        for (int p = 1; p <= 3; ++p)
+            entries += read(QStringLiteral("FindResult %1.htm").arg(p));
+        qsizetype at = 0;
+        for (int anchor = 0; anchor < 280; ++anchor) {
+            const QString entry = QStringLiteral("<p><a href=\"b%1.htm#Lp%2\">К%1</a></p><p>x ")
+                                      .arg(anchor / 40)
+                                      .arg(anchor) +
+                                  mark(anchor, QStringLiteral("слово"));
+            at = entries.indexOf(entry, at);
+            ASSERT_GE(at, 0) << "entry " << anchor;
+        }
+        EXPECT_TRUE(read(QStringLiteral("b6.htm")).contains(mark(279, QStringLiteral("слово"))));
     }
-    EXPECT_TRUE(read(QStringLiteral("b6.htm")).contains(mark(279, QStringLiteral("слово"))));
+    SectionSearchReadAhead(true);
 }
 
 // A book that is there but cannot be opened (here a socket) stops the search with IoError
@@ -327,20 +335,27 @@ TEST_F(SectionSearch, UnreadableBookThrowsAfterTheBooksBeforeIt) {
     books.append({QStringLiteral("Б"), socketPath});
     books.append({QStringLiteral("В"),
                   book(QStringLiteral("c.htm"), QStringLiteral("<html>\r\n<p>x слово</p>\r\n"))});
-    QList<qint64> progress;
-    try {
-        RunSectionSearch(books, QStringLiteral("слово"), {}, results, QStringLiteral("Раздел"),
-                         [&](qint64 t) { progress << t; });
-        ADD_FAILURE() << "no IoError";
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.path(), socketPath);
+    for (bool readAhead : {true, false}) {
+        SCOPED_TRACE(readAhead ? "read ahead" : "in turn");
+        SectionSearchReadAhead(readAhead);
+        QDir(results).removeRecursively();
+        QDir().mkpath(results);
+        QList<qint64> progress;
+        try {
+            RunSectionSearch(books, QStringLiteral("слово"), {}, results, QStringLiteral("Раздел"),
+                             [&](qint64 t) { progress << t; });
+            ADD_FAILURE() << "no IoError";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.path(), socketPath);
+        }
+        EXPECT_EQ(progress, (QList<qint64>{1, 2, 3, 4, 5}));
+        EXPECT_TRUE(lib.exists(QStringLiteral("system/find1/a4.htm")));
+        EXPECT_FALSE(lib.exists(QStringLiteral("system/find1/b.htm")));
+        EXPECT_FALSE(lib.exists(QStringLiteral("system/find1/c.htm")));
+        EXPECT_FALSE(lib.exists(QStringLiteral("system/find1/FindStart.htm")));
     }
+    SectionSearchReadAhead(true);
     ::close(fd);
-    EXPECT_EQ(progress, (QList<qint64>{1, 2, 3, 4, 5}));
-    EXPECT_TRUE(lib.exists(QStringLiteral("system/find1/a4.htm")));
-    EXPECT_FALSE(lib.exists(QStringLiteral("system/find1/b.htm")));
-    EXPECT_FALSE(lib.exists(QStringLiteral("system/find1/c.htm")));
-    EXPECT_FALSE(lib.exists(QStringLiteral("system/find1/FindStart.htm")));
 }
 
 TEST_F(SectionSearch, WriteFailureThrows) {
