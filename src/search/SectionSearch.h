@@ -33,7 +33,9 @@ void WriteFindExplore(const QString& resultsFolder);
 // Scans every book in order and writes into the results folder (which exists and is empty):
 // one highlighted copy per book under the book's file name, "FindResult N.htm" and
 // FindStart.htm. A missing book file is scanned as empty. progress(total) is called after each
-// book. Throws IoError when a book cannot be read or a page cannot be written.
+// book. Throws IoError when a book cannot be read or a page cannot be written. The next books
+// are read and scanned on a second thread; progress is called and every file is written from
+// the calling thread, in the books' order.
 SearchOutcome RunSectionSearch(const QList<SearchBook>& books, const QString& text,
                                const SearchOptions& options, const QString& resultsFolder,
                                const QString& sectionName,
