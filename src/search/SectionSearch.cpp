@@ -171,7 +171,8 @@ public:
             throw IoError(path, qt_error_string(errno));
         if (S_ISDIR(st.st_mode))
             return;
-        // As much as the file held when opened: bytes added meanwhile are left for next time.
+        // The size when opened: bytes added meanwhile are not read, a file cut short meanwhile
+        // gives what it still holds.
         const qint64 size = st.st_size;
         buffer_.resize(size);
         qint64 got = 0;
