@@ -1,6 +1,7 @@
 #include "BookPanel.h"
 #include "BookTableModel.h"
 #include "FolderTree.h"
+#include "WebView.h"
 #include "WindowFixture.h"
 
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolBar>
@@ -136,5 +138,25 @@ TEST_F(WindowTest, DateLineTurnsBlueOnSaturdayAndStaysBlue) {
     EXPECT_TRUE(window->DataLab->styleSheet().contains(QStringLiteral("#0000FF")));
     window->BuildDateLine(QDate(2026, 12, 13));
     EXPECT_TRUE(window->BibleCalender->styleSheet().contains(QStringLiteral("#0000FF")));
+    ASSERT_TRUE(closeWindow());
+}
+
+TEST_F(WindowTest, HelpKeyOpensProgramHelpInTheActiveView) {
+    buildLibrary();
+    lib.write(QStringLiteral("help/HelpExe.htm"),
+              "<html><head><title>\xd1\xef\xf0\xe0\xe2\xea\xe0</title></head><body></body></html>");
+    start();
+    window->Bm02Click();
+    ASSERT_TRUE(book().tableVisible());
+    QSignalSpy done(book().WB2, &WebView::DocumentComplete);
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_FALSE(book().tableVisible());
+    ASSERT_TRUE(done.wait(15000));
+    EXPECT_EQ(book().WB2->LocationPath(), lib.path(QStringLiteral("help/HelpExe.htm")));
+    EXPECT_EQ(book().WB2->Title(), QStringLiteral("Справка"));
+    EXPECT_FALSE(book().WB1->HasDocument());
+    // Without the page the command does nothing.
+    window->ShowHelpInBookView(QStringLiteral("help/HelpLibrary.htm"));
+    EXPECT_EQ(book().WB2->LocationPath(), lib.path(QStringLiteral("help/HelpExe.htm")));
     ASSERT_TRUE(closeWindow());
 }
