@@ -113,18 +113,11 @@ TEST_F(WindowTest, UndeletableResultsFolderWarnsAndShowsNoStaleResults) {
     buildLibrary();
     start();
     selectSection(QStringLiteral("01,Раздел А"));
-    const QString locked = lib.write(QStringLiteral("system/find1/FindExplore.htm"), "old");
-    QFile::setPermissions(lib.path(QStringLiteral("system/find1")),
-                          QFile::ReadOwner | QFile::ExeOwner);
-    const bool immutable =
-        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), locked}) == 0;
-    if (!immutable && QDir(lib.path(QStringLiteral("system/find1"))).removeRecursively())
+    if (!lockFolder(QStringLiteral("system/find1"), QStringLiteral("FindExplore.htm"), "old"))
         GTEST_SKIP() << "cannot make a folder undeletable here";
     book().PosEdit->setEditText(QStringLiteral("слово"));
     book().PosPartClick();
-    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), locked});
-    QFile::setPermissions(lib.path(QStringLiteral("system/find1")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    unlockFolder(QStringLiteral("system/find1"), QStringLiteral("FindExplore.htm"));
     ASSERT_FALSE(dialogs.shown.isEmpty());
     EXPECT_EQ(dialogs.shown.last(),
               QStringLiteral("warning: Ошибка операции\r\nВозможно файл используется другим "

@@ -103,18 +103,10 @@ TEST_F(WindowTest, CloseQuestionYesSavesTheEditorFile) {
 TEST_F(WindowTest, UndeletableSearchFolderWarnsAndCloseFinishes) {
     buildLibrary();
     start();
-    const QString locked = lib.write(QStringLiteral("system/find1/page.htm"), "x");
-    // Root ignores permissions; the immutable flag stops it. Others are stopped by the mode.
-    QFile::setPermissions(lib.path(QStringLiteral("system/find1")),
-                          QFile::ReadOwner | QFile::ExeOwner);
-    const bool immutable =
-        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), locked}) == 0;
-    if (!immutable && QDir(lib.path(QStringLiteral("system/find1"))).removeRecursively())
+    if (!lockFolder(QStringLiteral("system/find1"), QStringLiteral("page.htm"), "x"))
         GTEST_SKIP() << "cannot make a folder undeletable here";
     ASSERT_TRUE(closeWindow());
-    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), locked});
-    QFile::setPermissions(lib.path(QStringLiteral("system/find1")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    unlockFolder(QStringLiteral("system/find1"), QStringLiteral("page.htm"));
     ASSERT_FALSE(dialogs.shown.isEmpty());
     EXPECT_TRUE(dialogs.shown.last().startsWith(
         QStringLiteral("warning: Временная папка поиска занята другой программой.\r\n"

@@ -3,6 +3,9 @@
 #include "BookPanel.h"
 #include "FolderTree.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTest>
 
 void WindowTest::buildLibrary() {
@@ -44,4 +47,21 @@ void WindowTest::selectSection(const QString& folderName) {
     FolderTree* tree = book().ShellTreeView2;
     ASSERT_TRUE(tree->selectPath(tree->rootPath() + u'/' + folderName));
     book().ShellTreeView2Click();
+}
+
+bool WindowTest::lockFolder(const QString& folderRel, const QString& fileName,
+                            const QByteArray& bytes) {
+    const QString file = lib.write(folderRel + u'/' + fileName, bytes);
+    QFile::setPermissions(lib.path(folderRel), QFile::ReadOwner | QFile::ExeOwner);
+    if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), file}) == 0)
+        return true;
+    // Without the flag, the mode must do; as root it does not, and the folder goes.
+    return !QDir(lib.path(folderRel)).removeRecursively();
+}
+
+void WindowTest::unlockFolder(const QString& folderRel, const QString& fileName) {
+    QProcess::execute(QStringLiteral("chattr"),
+                      {QStringLiteral("-i"), lib.path(folderRel + u'/' + fileName)});
+    QFile::setPermissions(lib.path(folderRel),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -25,4 +25,9 @@ protected:
     void selectCatalog(const QString& folderName);
     void selectSection(const QString& folderName);
     BookPanel& book() { return *window->book; }
+    // Writes a file into the folder and makes the folder undeletable: the immutable flag on
+    // the file stops root, a read-only folder stops everyone else. False when neither works
+    // here (the test then skips).
+    bool lockFolder(const QString& folderRel, const QString& fileName, const QByteArray& bytes);
+    void unlockFolder(const QString& folderRel, const QString& fileName);
 };
