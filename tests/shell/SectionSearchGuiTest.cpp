@@ -6,6 +6,7 @@
 #include <QTreeView>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -162,5 +163,28 @@ TEST_F(WindowTest, SaveAsAsksBeforeReplacingAndReformatsTheSavedPage) {
     dialogs.files = {target};
     window->SaveWebAs->trigger();
     EXPECT_TRUE(dialogs.shown.isEmpty());
+    ASSERT_TRUE(closeWindow());
+}
+
+TEST_F(WindowTest, TypingInTheSectionComboSearchesWithTheMirroredOptions) {
+    buildLibrary();
+    start();
+    selectSection(QStringLiteral("01,Раздел А"));
+    book().TB105->trigger(); // the combo strip instead of the left panel
+    ASSERT_TRUE(book().ComboPan->isVisible());
+    book().Combo1->setFocus();
+    QTest::keyClick(book().Combo1, Qt::Key_X); // the user starts typing
+    book().Combo1->setEditText(QStringLiteral("Слово"));
+    EXPECT_TRUE(window->Check21->isVisible());
+    EXPECT_TRUE(window->Check22->isVisible());
+    QTest::mouseClick(window->Check21, Qt::LeftButton);
+    EXPECT_TRUE(book().Check01->isChecked()); // match case
+    QTest::keyClick(book().Combo1, Qt::Key_Return);
+    EXPECT_FALSE(window->Check21->isVisible());
+    EXPECT_EQ(book().PosEdit->currentText(), QStringLiteral("Слово"));
+    // Case-sensitive: "Слово" is not in the books, "слово" is.
+    EXPECT_EQ(book().PosInfo->text(), QStringLiteral("0 "));
+    EXPECT_TRUE(lib.read(QStringLiteral("system/find1/FindStart.htm"))
+                    .contains("</span> \xed\xe5 \xed\xe0\xe9\xe4\xe5\xed!</p>"));
     ASSERT_TRUE(closeWindow());
 }
