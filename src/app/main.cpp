@@ -7,8 +7,10 @@
 #include "Paths.h"
 #include "QtDialogs.h"
 
+#include <QLibraryInfo>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QTranslator>
 
 namespace {
 
@@ -42,6 +44,13 @@ int main(int argc, char** argv) {
     }
     QApplication::setApplicationName(QStringLiteral("Dedeved 5.2"));
     QApplication::setStyle(new HintStyle);
+    // The standard buttons and dialogs speak Russian, as the rest of the program.
+    for (const char* name : {"qtbase_ru", "qtwebengine_ru"}) {
+        auto* translator = new QTranslator(&app);
+        if (translator->load(QLatin1String(name),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(translator);
+    }
 
     auto* splash = new AboutBox;
     splash->show();

@@ -29,6 +29,8 @@ FolderTree::FolderTree(QWidget* parent) : QTreeWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
+    // A double click runs the owner's handler; the tree itself does not toggle the node.
+    setExpandsOnDoubleClick(false);
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) { fill(node); });
 }
 
@@ -62,6 +64,8 @@ void FolderTree::setRoot(const QString& folder) {
     addTopLevelItem(node);
     fill(node);
     node->setExpanded(true);
+    setCurrentItem(node);
+    node->setSelected(true);
 }
 
 void FolderTree::setShowHidden(bool show) {
@@ -83,7 +87,7 @@ void FolderTree::addChildren(QTreeWidgetItem* node) {
     const QString path = pathOf(node);
     QList<QTreeWidgetItem*> children;
     for (const QString& name : subfolders(path, showHidden_))
-        children.append(makeNode(path + u'/' + name, name));
+        children.append(makeNode(path + u'/' + name, nameRule_ ? nameRule_(name) : name));
     node->addChildren(children);
 }
 

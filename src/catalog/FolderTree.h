@@ -2,6 +2,8 @@
 
 #include <QTreeWidget>
 
+#include <functional>
+
 // A folder tree bound to the file system: folders only, hidden ones left out unless asked for,
 // children read when a node is first expanded. Node texts can be rewritten (display names);
 // every node keeps its full path. In-place editing is refused.
@@ -10,8 +12,12 @@ class FolderTree : public QTreeWidget {
 public:
     explicit FolderTree(QWidget* parent = nullptr);
 
-    // Roots the tree at a folder; the root node's text is the folder's name until set otherwise.
+    // Roots the tree at a folder and selects the root node, as a shell tree does; the root
+    // node's text is the folder's name until set otherwise.
     void setRoot(const QString& folder);
+    // The text given to nodes read later (when a node is first expanded): the folder name
+    // through this rule. The rule is not applied to the root node.
+    void setNameRule(std::function<QString(const QString&)> rule) { nameRule_ = std::move(rule); }
     QString rootPath() const { return root_; }
     void setShowHidden(bool show);
     bool showHidden() const { return showHidden_; }
@@ -38,4 +44,5 @@ private:
 
     QString root_;
     bool showHidden_ = false;
+    std::function<QString(const QString&)> nameRule_;
 };

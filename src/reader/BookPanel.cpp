@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "BookTableModel.h"
+#include "CatalogRules.h"
 #include "Dialogs.h"
 #include "FolderTree.h"
 #include "WebView.h"
@@ -105,6 +106,8 @@ void BookPanel::buildLayout() {
     ShellTreeView2->setObjectName(QStringLiteral("ShellTreeView2"));
     ShellTreeView2->setAccessibleName(QStringLiteral("Разделы"));
     ShellTreeView2->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (FolderTree* tree : {ShellTreeView1, ShellTreeView2})
+        tree->setNameRule(&CatalogRules::displayName);
     trees->addWidget(ShellTreeView1);
     trees->addWidget(ShellTreeView2);
     trees->setStretchFactor(0, 1);
@@ -152,11 +155,12 @@ void BookPanel::buildLayout() {
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
-    Combo1->setAccessibleName(QStringLiteral("Разделы"));
+    Combo1->setAccessibleName(
+        QStringLiteral("Навигация по разделам\nВвод текста для поиска по разделу"));
     Combo1->lineEdit()->installEventFilter(this);
     Combo2 = new QComboBox(ComboPan);
     Combo2->setObjectName(QStringLiteral("Combo2"));
-    Combo2->setAccessibleName(QStringLiteral("Каталоги"));
+    Combo2->setAccessibleName(QStringLiteral("Навигация по каталогам"));
     Combo1->installEventFilter(this);
     Combo2->installEventFilter(this);
     cp->addWidget(Combo1, 1);
@@ -216,6 +220,13 @@ void BookPanel::buildLayout() {
     ListView1->setStyleSheet(QStringLiteral("QTreeView::item{border-right:1px solid #d8d8d8;"
                                             "border-bottom:1px solid #e4e4e4;padding:2px;}"));
     ListView1->viewport()->installEventFilter(this);
+    {
+        // The selected row stays readable when the table does not have the focus.
+        QPalette pal = ListView1->palette();
+        for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+            pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
+        ListView1->setPalette(pal);
+    }
     tableModel = new BookTableModel(ListView1);
     tableModel->setIcons({style()->standardIcon(QStyle::SP_FileIcon),
                           style()->standardIcon(QStyle::SP_MessageBoxWarning),

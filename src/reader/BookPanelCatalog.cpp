@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QTreeWidgetItem>
 
@@ -39,15 +40,32 @@ int comboEntryOf(const QTreeWidgetItem* node) {
     return node->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(node)) + 1;
 }
 
+constexpr int kLevelRole = Qt::UserRole + 1;
+
+// Entries of the navigation combos are indented by their level in the tree; the indent is
+// drawn, not put into the text, so a chosen entry's text is the folder's display name.
+class IndentDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem indented(option);
+        indented.rect.adjust(index.data(kLevelRole).toInt() * 16, 0, 0, 0);
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+};
+
 void fillCombo(QComboBox* combo, FolderTree* tree) {
+    if (!dynamic_cast<IndentDelegate*>(combo->itemDelegate()))
+        combo->setItemDelegate(new IndentDelegate(combo));
     const QSignalBlocker block(combo);
     combo->clear();
     const QList<QTreeWidgetItem*> nodes = tree->nodes();
     const QList<QTreeWidgetItem*> sel = tree->selectedItems();
     for (QTreeWidgetItem* node : nodes) {
         const int level = FolderTree::level(node);
-        combo->addItem(node->icon(0), QString(level * 4, u' ') + node->text(0),
-                       FolderTree::pathOf(node));
+        combo->addItem(node->icon(0), node->text(0), FolderTree::pathOf(node));
+        combo->setItemData(combo->count() - 1, level, kLevelRole);
     }
     combo->setCurrentIndex(comboEntryOf(sel.isEmpty() ? nullptr : sel.first()));
 }
@@ -261,7 +279,10 @@ void BookPanel::OpenTableBook() {
 
 void BookPanel::AttachWebPage() {
     const QModelIndex index = ListView1->currentIndex();
-    if (!index.isValid())
+    // The page belongs to a section: with the catalog itself selected there is none to take
+    // it, and the mode stays on until a section is chosen.
+    if (!index.isValid() || ShellTreeView2->rootSelected() ||
+        ShellTreeView2->selectedPath().isEmpty())
         return;
     const BookRow row = tableModel->row(index.row());
     SectionSettings::writeUrl(SectionSettings::fileFor(ShellTreeView2->selectedPath()), row.path);

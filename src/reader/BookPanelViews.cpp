@@ -111,7 +111,7 @@ bool BookPanel::eventFilter(QObject* watched, QEvent* event) {
             PosPartClick();
             return true;
         }
-    } else if ((watched == Combo1 || watched == Combo2) &&
+    } else if ((watched == Combo1 || watched == Combo2 || watched == Combo1->lineEdit()) &&
                event->type() == QEvent::MouseButtonPress) {
         // A click on a navigation combo brings the table into sight.
         setTableVisible(true);

@@ -62,6 +62,27 @@ QAction* item(QMenu* menu, const char* name, const QString& caption) {
     return a;
 }
 
+// A colour of the settings file: 0x00BBGGRR, or a system colour (top bit set, its index in
+// the low byte) taken from the palette.
+QColor windowsColor(int value, const QPalette& pal) {
+    if (value >= 0)
+        return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    switch (value & 0xFF) {
+    case 5: // window background
+        return pal.color(QPalette::Base);
+    case 13: // highlight
+        return pal.color(QPalette::Highlight);
+    case 14: // highlighted text
+        return pal.color(QPalette::HighlightedText);
+    case 15: // button face
+        return pal.color(QPalette::Button);
+    case 18: // button text
+        return pal.color(QPalette::ButtonText);
+    default: // window text (8) and the rest
+        return pal.color(QPalette::WindowText);
+    }
+}
+
 const QString kUnsavedText = QStringLiteral("Текст в редакторе не сохранён!\r\nСохранить?");
 
 } // namespace
@@ -236,6 +257,7 @@ void MainWindow::buildWorkspaces() {
     ListView2 = new QTreeWidget(PanTutorials);
     ListView2->setObjectName(QStringLiteral("ListView2"));
     ListView2->setHeaderLabels({QStringLiteral("Учебник")});
+    ListView2->setAccessibleName(QStringLiteral("Учебники"));
     ListView2->setMaximumHeight(140);
     static_cast<QVBoxLayout*>(PanTutorials->layout())->addWidget(ListView2);
     WB5 = makeView(PanTutorials, "WB5", QStringLiteral("Учебники"));
@@ -336,10 +358,8 @@ void MainWindow::buildMenus() {
     R201->setChecked(true);
     R201->setShortcut(
         QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus)));
-    view->addSeparator();
-    HistMen = item(view, "HistMen", QStringLiteral("Журнал"));
-    BestMen = item(view, "BestMen", QStringLiteral("Избранное"));
     connect(view, &QMenu::aboutToShow, this, [this] {
+        R201->setChecked(book->tableVisible());
         W11->setChecked(book->PanL->isVisible());
         W12->setChecked(book->CoolBar1->isVisible());
         W11->setEnabled(book->TB105->isEnabled());
@@ -349,10 +369,13 @@ void MainWindow::buildMenus() {
     connect(W11, &QAction::triggered, this, &MainWindow::W11Click);
     connect(W12, &QAction::triggered, this, &MainWindow::W12Click);
     connect(R201, &QAction::triggered, this, &MainWindow::R201Click);
-    connect(HistMen, &QAction::triggered, book, &BookPanel::HistButtonClick);
-    connect(BestMen, &QAction::triggered, book, &BookPanel::TB108Click);
 
     QMenu* service = MainMenu1->addMenu(QStringLiteral("Сервис"));
+    HistMen = item(service, "HistMen", QStringLiteral("Журнал"));
+    BestMen = item(service, "BestMen", QStringLiteral("Избранное"));
+    service->addSeparator();
+    connect(HistMen, &QAction::triggered, book, &BookPanel::HistButtonClick);
+    connect(BestMen, &QAction::triggered, book, &BookPanel::TB108Click);
     ClearHi = item(service, "ClearHi", QStringLiteral("Очистить журнал истории"));
     ClearBest = item(service, "ClearBest", QStringLiteral("Удалить Избранное"));
     service->addSeparator();
@@ -480,6 +503,7 @@ void MainWindow::buildBottomStrip() {
 void MainWindow::buildShortcuts() {
     Phm = new QMenu(this);
     Phm->setObjectName(QStringLiteral("Phm"));
+    connect(Phm, &QMenu::aboutToShow, this, [this] { R201->setChecked(book->tableVisible()); });
     auto add = [this](const char* name, const QString& caption, const QKeySequence& key) {
         QAction* a = item(Phm, name, caption);
         a->setShortcut(key);
@@ -559,7 +583,11 @@ void MainWindow::FormCreate(const QString& programFolder) {
 
     const QString lp = state.path(QStringLiteral("system/Lp.ini"));
     if (QFileInfo(lp).isFile()) {
-        settings.readAtCreation(IniFile(lp));
+        const IniFile ini(lp);
+        settings.readAtCreation(ini);
+        // The rest is applied by the deferred start; read now, a close before it writes the
+        // user's values back, not the defaults.
+        settings.readDeferred(ini);
         book->TB105->setChecked(settings.TB105);
         book->PanL->setVisible(settings.PanL);
         Npl->setChecked(settings.PanL);
@@ -617,9 +645,12 @@ void MainWindow::DeferredStart() {
         settings.readDeferred(IniFile(lp));
     {
         QPalette pal = Memo2->palette();
-        pal.setColor(QPalette::Base, QColor(settings.Color2 & 0xFF, (settings.Color2 >> 8) & 0xFF,
-                                            (settings.Color2 >> 16) & 0xFF));
+        pal.setColor(QPalette::Base, windowsColor(settings.Color2, pal));
+        pal.setColor(QPalette::Text, windowsColor(settings.Font22, pal));
         Memo2->setPalette(pal);
+        QPalette pal3 = Memo3->palette();
+        pal3.setColor(QPalette::Text, windowsColor(settings.Font29, pal3));
+        Memo3->setPalette(pal3);
         QFont f2(settings.Font21, settings.Font23);
         f2.setItalic(settings.Font24);
         f2.setBold(settings.Font25);
@@ -801,6 +832,15 @@ void MainWindow::Bm05Click() {
 void MainWindow::Bm06Click() {
     markBottomButtons(0);
     state.ActivePanel = 6;
+    {
+        // The section tree follows the catalog chosen in the catalog tree.
+        const QList<QTreeWidgetItem*> sel = book->ShellTreeView1->selectedItems();
+        if (!sel.isEmpty() && !book->ShellTreeView1->rootSelected()) {
+            book->ShellTreeView2->setRoot(FolderTree::pathOf(sel.first()));
+            book->ShellTreeView2->rootNode()->setText(0, sel.first()->text(0));
+            book->CleanSectionTree();
+        }
+    }
     Workspaces->setCurrentWidget(PanService);
     showMenu(ServiceMenu);
     SaveViewState();
@@ -898,8 +938,14 @@ void MainWindow::BuildDateLine(const QDate& date) {
 void MainWindow::ShowHelpInBookView(const QString& relative) {
     if (!QFileInfo(state.path(relative)).isFile())
         return;
+    // Program help goes to the book view in front; after the Notes panel there is none.
+    WebView* view = state.ActiveBookView == 1   ? book->WB1
+                    : state.ActiveBookView == 2 ? book->WB2
+                                                : nullptr;
+    if (!view)
+        return;
     book->setTableVisible(false);
-    ShowHelpIn(book->activeView(), relative);
+    ShowHelpIn(view, relative);
 }
 
 void MainWindow::ShowHelpIn(WebView* view, const QString& relative) {
@@ -941,18 +987,28 @@ bool MainWindow::FormCloseQuery() {
     case Dialogs::Answer::No:
         return true;
     default:
-        // The editor's save command arrives with the editor; until then the text has no file.
-        if (!state.EditorFile.isEmpty()) {
-            try {
-                TextFile::writeLines(state.EditorFile, Memo3->toPlainText().split(u'\n'));
-                Memo3->document()->setModified(false);
-            } catch (const IoError& e) {
-                reportError(e.text());
-                return false;
-            }
-        }
-        return true;
+        return SaveEditorText();
     }
+}
+
+bool MainWindow::SaveEditorText() {
+    // A new text asks for its file first; without one nothing is saved and the close waits.
+    if (state.EditorFile.isEmpty()) {
+        const QString file = dlg.saveFile(
+            QStringLiteral("Web-страницы|*.htm,*.html|Текстовые файлы|*.txt|Все файлы|*.*"),
+            QStringLiteral("htm"), state.LibraryRoot);
+        if (file.isEmpty())
+            return false;
+        state.EditorFile = file;
+    }
+    try {
+        TextFile::writeLines(state.EditorFile, Memo3->toPlainText().split(u'\n'));
+    } catch (const IoError& e) {
+        reportError(e.text());
+        return false;
+    }
+    Memo3->document()->setModified(false);
+    return true;
 }
 
 void MainWindow::deleteTemporaryFolder(const QString& name, const QString& warning) {

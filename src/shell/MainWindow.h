@@ -117,6 +117,8 @@ public:
     void FormShow();
     void DeferredStart();
     bool FormCloseQuery();
+    // Saves the editor text to its file (asking for one for a new text); false when not saved.
+    bool SaveEditorText();
     void FormClose();
     void Timer1Timer();
     void BuildDateLine();

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+#include <QTreeWidgetItem>
 
 namespace {
 int rowOf(BookTableModel* model, const QString& caption) {
@@ -142,5 +143,32 @@ TEST_F(WindowTest, AttachingAWebPageShowsItForTheSection) {
     // Attaching is not opening: nothing was journalled by the row.
     EXPECT_TRUE(book().journal.titles.isEmpty() ||
                 book().journal.titles.first() == QStringLiteral("Бытие"));
+    ASSERT_TRUE(closeWindow());
+}
+
+TEST_F(WindowTest, CatalogNodeTakesNoAttachmentAndTreesShowDisplayNames) {
+    buildLibrary();
+    lib.mkdir(QStringLiteral("01,Первый/01,Раздел А/07,Вложенный"));
+    start();
+    // Folders read later (on expanding) get display names too.
+    QTreeWidgetItem* sectionA = book().ShellTreeView2->rootNode()->child(0);
+    sectionA->setExpanded(true);
+    ASSERT_EQ(sectionA->childCount(), 1);
+    EXPECT_EQ(sectionA->child(0)->text(0), QStringLiteral("Вложенный"));
+    // A double click collapses the node.
+    book().ShellTreeView2->setCurrentItem(sectionA);
+    Q_EMIT book().ShellTreeView2->itemDoubleClicked(sectionA, 0);
+    EXPECT_FALSE(book().ShellTreeView2->rootNode()->child(0)->isExpanded());
+
+    selectSection(QStringLiteral("01,Раздел А"));
+    book().InsWebClick();
+    EXPECT_TRUE(window->state.AttachWebPageMode);
+    EXPECT_EQ(book().SectLabel->text(), QStringLiteral("  Выделите стартовую страницу Web-узла!"));
+    selectCatalog(QStringLiteral("02,Второй")); // now the catalog itself is selected
+    EXPECT_TRUE(book().ShellTreeView2->rootSelected());
+    book().ListView1->setCurrentIndex(book().tableModel->index(0, 0));
+    book().ListView1Click();
+    EXPECT_TRUE(window->state.AttachWebPageMode); // nothing attached anywhere
+    EXPECT_FALSE(lib.read(QStringLiteral("01,Первый/01,Раздел А/01,Раздел А.ini")).contains("URL"));
     ASSERT_TRUE(closeWindow());
 }

@@ -188,3 +188,21 @@ TEST_F(WindowTest, TypingInTheSectionComboSearchesWithTheMirroredOptions) {
                     .contains("</span> \xed\xe5 \xed\xe0\xe9\xe4\xe5\xed!</p>"));
     ASSERT_TRUE(closeWindow());
 }
+
+TEST_F(WindowTest, SearchAtStartWarnsThatTheCatalogCannotBeSearched) {
+    buildLibrary();
+    lib.writeLines(QStringLiteral("system/Best1.txt"), {QStringLiteral("Псалмы")});
+    lib.writeLines(QStringLiteral("system/Best2.txt"), {QStringLiteral("Давид")});
+    lib.writeLines(QStringLiteral("system/Best3.txt"),
+                   {QStringLiteral("01,Первый\\02,Раздел Б\\c.htm")});
+    start();
+    ASSERT_EQ(book().tableModel->rowCount(), 1); // the favourites
+    book().PosEdit->setEditText(QStringLiteral("слово"));
+    book().PosPartClick();
+    ASSERT_FALSE(dialogs.shown.isEmpty());
+    EXPECT_EQ(dialogs.shown.last(),
+              QStringLiteral("warning: Поиск по всему каталогу невозможен!\r\n"
+                             "Выберите раздел для поиска."));
+    EXPECT_FALSE(book().WB1->HasDocument());
+    ASSERT_TRUE(closeWindow());
+}

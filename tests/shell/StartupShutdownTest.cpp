@@ -190,3 +190,48 @@ TEST_F(WindowTest, FoldersThatCannotBeListedDoNotStopTheStart) {
     EXPECT_EQ(book().tableModel->rowCount(), 2);
     EXPECT_TRUE(closeWindow());
 }
+
+TEST_F(WindowTest, YesToTheCloseQuestionAsksForAFileForANewText) {
+    buildLibrary();
+    start();
+    window->Memo3->setPlainText(QStringLiteral("новый текст"));
+    window->Memo3->document()->setModified(true);
+    dialogs.answers = {Dialogs::Answer::Yes};
+    EXPECT_FALSE(closeWindow()); // no file chosen: nothing saved, the window stays
+    dialogs.answers = {Dialogs::Answer::Yes};
+    dialogs.files = {lib.path(QStringLiteral("new.htm"))};
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(lib.read(QStringLiteral("new.htm")),
+              QByteArray("\xed\xee\xe2\xfb\xe9 \xf2\xe5\xea\xf1\xf2\r\n"));
+}
+
+TEST_F(WindowTest, CloseBeforeTheDeferredStartKeepsTheSettings) {
+    buildLibrary();
+    lib.write(QStringLiteral("system/Lp.ini"),
+              "[Panels]\r\nCombo=0\r\n[Param]\r\nColor2=255\r\nFont21=Arial\r\nDir=/home/u\r\n");
+    window = std::make_unique<MainWindow>(dialogs, lib.programFolder());
+    window->show();
+    ASSERT_FALSE(window->deferredStartDone());
+    ASSERT_TRUE(closeWindow());
+    const QByteArray ini = lib.read(QStringLiteral("system/Lp.ini"));
+    EXPECT_TRUE(ini.contains("Color2=255\r\n"));
+    EXPECT_TRUE(ini.contains("Font21=Arial\r\n"));
+    EXPECT_TRUE(ini.contains("Dir=/home/u\r\n"));
+    EXPECT_TRUE(ini.contains("Combo=0\r\n"));
+}
+
+TEST_F(WindowTest, DeferredStartAppliesFontsAndColours) {
+    buildLibrary();
+    lib.write(QStringLiteral("system/Lp.ini"), "[Param]\r\nColor2=255\r\nFont23=11\r\nFont25=1\r\n"
+                                               "Font22=-2147483640\r\nFont29=65280\r\n");
+    start();
+    EXPECT_EQ(window->Memo2->palette().color(QPalette::Base), QColor(255, 0, 0));
+    EXPECT_EQ(window->Memo2->palette().color(QPalette::Text),
+              window->Memo2->palette().color(QPalette::WindowText));
+    EXPECT_EQ(window->Memo3->palette().color(QPalette::Text), QColor(0, 255, 0));
+    EXPECT_EQ(window->Memo2->font().pointSize(), 11);
+    EXPECT_TRUE(window->Memo2->font().bold());
+    EXPECT_FALSE(window->Memo3->font().bold());
+    EXPECT_EQ(window->Memo3->font().pointSize(), 14);
+    ASSERT_TRUE(closeWindow());
+}
