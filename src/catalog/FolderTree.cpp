@@ -16,9 +16,12 @@ QStringList subfolders(const QString& path, bool showHidden) {
     if (showHidden)
         filters |= QDir::Hidden;
     QStringList names = QDir(path).entryList(filters, QDir::Name | QDir::IgnoreCase);
-    if (!showHidden)
-        names.removeIf(
-            [&](const QString& n) { return HiddenAttribute::isHidden(path + u'/' + n); });
+    if (!showHidden) {
+        // Names starting with "." are left out by the filter; the folder's list is read once.
+        const QStringList listed = HiddenAttribute::listedNames(path);
+        if (!listed.isEmpty())
+            names.removeIf([&](const QString& n) { return listed.contains(n); });
+    }
     return names;
 }
 } // namespace
@@ -60,7 +63,8 @@ void FolderTree::setRoot(const QString& folder) {
     clear();
     if (root_.isEmpty())
         return;
-    QTreeWidgetItem* node = makeNode(root_, QDir(root_).dirName());
+    const QString name = QDir(root_).dirName();
+    QTreeWidgetItem* node = makeNode(root_, nameRule_ ? nameRule_(name) : name);
     addTopLevelItem(node);
     fill(node);
     node->setExpanded(true);
@@ -91,14 +95,17 @@ void FolderTree::addChildren(QTreeWidgetItem* node) {
     node->addChildren(children);
 }
 
-QString FolderTree::selectedPath() const {
+QTreeWidgetItem* FolderTree::selectedNode() const {
     const QList<QTreeWidgetItem*> sel = selectedItems();
-    return sel.isEmpty() ? QString() : pathOf(sel.first());
+    return sel.isEmpty() ? nullptr : sel.first();
+}
+
+QString FolderTree::selectedPath() const {
+    return pathOf(selectedNode());
 }
 
 bool FolderTree::rootSelected() const {
-    const QList<QTreeWidgetItem*> sel = selectedItems();
-    return !sel.isEmpty() && sel.first() == rootNode();
+    return selectedNode() && selectedNode() == rootNode();
 }
 
 bool FolderTree::selectPath(const QString& folder) {

@@ -15,8 +15,7 @@ public:
     // Roots the tree at a folder and selects the root node, as a shell tree does; the root
     // node's text is the folder's name until set otherwise.
     void setRoot(const QString& folder);
-    // The text given to nodes read later (when a node is first expanded): the folder name
-    // through this rule. The rule is not applied to the root node.
+    // The text of every node, the root included: the folder name through this rule.
     void setNameRule(std::function<QString(const QString&)> rule) { nameRule_ = std::move(rule); }
     QString rootPath() const { return root_; }
     void setShowHidden(bool show);
@@ -24,6 +23,7 @@ public:
 
     QTreeWidgetItem* rootNode() const { return topLevelItemCount() ? topLevelItem(0) : nullptr; }
     static QString pathOf(const QTreeWidgetItem* node);
+    QTreeWidgetItem* selectedNode() const; // nullptr when nothing is selected
     QString selectedPath() const;
     bool rootSelected() const;
     // Selects the folder, expanding its ancestors; false when it is not under the root.

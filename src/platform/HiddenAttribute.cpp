@@ -44,6 +44,10 @@ bool writeNames(const QString& listPath, const QStringList& names) {
 
 namespace HiddenAttribute {
 
+QStringList listedNames(const QString& folder) {
+    return readNames(Paths::withoutTrailingSlash(folder) + QStringLiteral("/.hidden"));
+}
+
 bool isHidden(const QString& path) {
     QString name;
     const QString list = hiddenListOf(path, &name);

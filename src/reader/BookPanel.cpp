@@ -2,7 +2,6 @@
 
 #include "AppState.h"
 #include "BookTableModel.h"
-#include "CatalogRules.h"
 #include "Dialogs.h"
 #include "FolderTree.h"
 #include "WebView.h"
@@ -47,6 +46,7 @@ BookPanel::BookPanel(AppState& state, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent), st(state), dlg(dialogs) {
     setObjectName(QStringLiteral("PanBook"));
     buildLayout();
+    setUpNavigationCombos();
     connectViews();
 }
 
@@ -106,8 +106,6 @@ void BookPanel::buildLayout() {
     ShellTreeView2->setObjectName(QStringLiteral("ShellTreeView2"));
     ShellTreeView2->setAccessibleName(QStringLiteral("Разделы"));
     ShellTreeView2->setContextMenuPolicy(Qt::CustomContextMenu);
-    for (FolderTree* tree : {ShellTreeView1, ShellTreeView2})
-        tree->setNameRule(&CatalogRules::displayName);
     trees->addWidget(ShellTreeView1);
     trees->addWidget(ShellTreeView2);
     trees->setStretchFactor(0, 1);

@@ -94,7 +94,8 @@ public:
     // Catalogs and sections.
     void CatalogFolderScan();
     void CleanCatalogTree();
-    void CleanSectionTree();
+    // Roots the section tree at the catalog selected in the catalog tree.
+    void RootSectionTree();
     void FillCatalogCombo();
     void FillSectionCombo();
     void ShellTreeView1Click();
@@ -107,7 +108,6 @@ public:
     void CountSectionFiles();
     void Combo1Select(int index);
     void Combo2Select(int index);
-    void applyComboLayout();
     void hideSearchMirrors();
     void ShellTV2Popup(const QPoint& pos);
     void SectUpClick();
@@ -167,6 +167,7 @@ protected:
 
 private:
     void buildLayout();
+    void setUpNavigationCombos();
     void connectViews();
     void onBeforeNavigate(int view, const QString& url);
     void onDocumentComplete(int view, bool isTop);

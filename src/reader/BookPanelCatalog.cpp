@@ -8,6 +8,7 @@
 #include "Paths.h"
 #include "SectionScan.h"
 #include "SectionSettings.h"
+#include "WaitCursor.h"
 #include "WebView.h"
 
 #include <QAction>
@@ -24,14 +25,6 @@
 #include <QTreeWidgetItem>
 
 namespace {
-
-// Rewrites node texts to display names (everything up to the first comma cut off).
-void cleanTree(FolderTree* tree) {
-    tree->setUpdatesEnabled(false);
-    for (QTreeWidgetItem* node : tree->nodes())
-        node->setText(0, CatalogRules::displayName(node->text(0)));
-    tree->setUpdatesEnabled(true);
-}
 
 // The combo entry of a tree node: 0 for the root, else its position among its siblings plus 1.
 int comboEntryOf(const QTreeWidgetItem* node) {
@@ -56,21 +49,24 @@ public:
 };
 
 void fillCombo(QComboBox* combo, FolderTree* tree) {
-    if (!dynamic_cast<IndentDelegate*>(combo->itemDelegate()))
-        combo->setItemDelegate(new IndentDelegate(combo));
     const QSignalBlocker block(combo);
     combo->clear();
-    const QList<QTreeWidgetItem*> nodes = tree->nodes();
-    const QList<QTreeWidgetItem*> sel = tree->selectedItems();
-    for (QTreeWidgetItem* node : nodes) {
-        const int level = FolderTree::level(node);
+    for (QTreeWidgetItem* node : tree->nodes()) {
         combo->addItem(node->icon(0), node->text(0), FolderTree::pathOf(node));
-        combo->setItemData(combo->count() - 1, level, kLevelRole);
+        combo->setItemData(combo->count() - 1, FolderTree::level(node), kLevelRole);
     }
-    combo->setCurrentIndex(comboEntryOf(sel.isEmpty() ? nullptr : sel.first()));
+    combo->setCurrentIndex(comboEntryOf(tree->selectedNode()));
 }
 
 } // namespace
+
+void BookPanel::setUpNavigationCombos() {
+    for (QComboBox* combo : {Combo1, Combo2})
+        combo->setItemDelegate(new IndentDelegate(combo));
+    // Node texts are display names: everything up to the first comma cut off.
+    for (FolderTree* tree : {ShellTreeView1, ShellTreeView2})
+        tree->setNameRule(&CatalogRules::displayName);
+}
 
 void BookPanel::CatalogFolderScan() {
     if (CatalogRules::CatalogFolderScan(st.ProgramFolder) == 0)
@@ -78,13 +74,15 @@ void BookPanel::CatalogFolderScan() {
 }
 
 void BookPanel::CleanCatalogTree() {
-    cleanTree(ShellTreeView1);
     if (QTreeWidgetItem* root = ShellTreeView1->rootNode())
         root->setText(0, QStringLiteral("Dedeved"));
 }
 
-void BookPanel::CleanSectionTree() {
-    cleanTree(ShellTreeView2);
+void BookPanel::RootSectionTree() {
+    // The root node's display name is the catalog's.
+    QTreeWidgetItem* catalog = ShellTreeView1->selectedNode();
+    if (catalog && !ShellTreeView1->rootSelected())
+        ShellTreeView2->setRoot(FolderTree::pathOf(catalog));
 }
 
 void BookPanel::FillCatalogCombo() {
@@ -96,23 +94,15 @@ void BookPanel::FillSectionCombo() {
 }
 
 void BookPanel::ShellTreeView1Click() {
-    if (ShellTreeView1->rootSelected() || ShellTreeView1->selectedItems().isEmpty())
+    QTreeWidgetItem* catalog = ShellTreeView1->selectedNode();
+    if (!catalog || ShellTreeView1->rootSelected())
         return;
-    QTreeWidgetItem* catalog = ShellTreeView1->selectedItems().first();
     SortTable(0);
-    ShellTreeView2->setRoot(FolderTree::pathOf(catalog));
-    if (QTreeWidgetItem* root = ShellTreeView2->rootNode())
-        root->setText(0, catalog->text(0));
+    RootSectionTree();
     SectLabel->setText(QStringLiteral("  ") + catalog->text(0));
     FillCatalogCombo();
-    {
-        const QSignalBlocker block(Combo1);
-        const QList<QTreeWidgetItem*> sel = ShellTreeView2->selectedItems();
-        Combo1->setCurrentIndex(comboEntryOf(sel.isEmpty() ? nullptr : sel.first()));
-    }
-    CleanSectionTree();
-    if (QTreeWidgetItem* root = ShellTreeView2->rootNode())
-        root->setText(0, catalog->text(0));
+    const QSignalBlocker block(Combo1);
+    Combo1->setCurrentIndex(comboEntryOf(ShellTreeView2->selectedNode()));
 }
 
 void BookPanel::CountSectionFiles() {
@@ -120,9 +110,9 @@ void BookPanel::CountSectionFiles() {
 }
 
 void BookPanel::ShellTreeView2Click() {
-    if (ShellTreeView2->selectedItems().isEmpty() || ShellTreeView2->rootSelected())
+    QTreeWidgetItem* node = ShellTreeView2->selectedNode();
+    if (!node || ShellTreeView2->rootSelected())
         return;
-    QTreeWidgetItem* node = ShellTreeView2->selectedItems().first();
     {
         const QSignalBlocker block(Combo1);
         Combo1->setCurrentIndex(comboEntryOf(node));
@@ -198,15 +188,9 @@ void BookPanel::WriteSectionSettings(const QString& section) {
 }
 
 void BookPanel::RebuildSection(const QString& section) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     ScanSectionBooks(section);
-    try {
-        WriteSectionSettings(section);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+    WriteSectionSettings(section);
 }
 
 void BookPanel::Combo1Select(int index) {
@@ -235,10 +219,6 @@ void BookPanel::hideSearchMirrors() {
         Check21->setVisible(false);
     if (Check22)
         Check22->setVisible(false);
-}
-
-void BookPanel::applyComboLayout() {
-    // The two combos share the strip half and half; the layout stretch does that.
 }
 
 void BookPanel::SortTable(int column) {
@@ -317,8 +297,7 @@ void BookPanel::SectUpClick() {
 namespace {
 // Attach and detach work on a catalog or a section, not on folders deeper down.
 bool attachLevel(FolderTree* tree) {
-    const QList<QTreeWidgetItem*> sel = tree->selectedItems();
-    return !sel.isEmpty() && FolderTree::level(sel.first()) <= 1;
+    return tree->selectedNode() && FolderTree::level(tree->selectedNode()) <= 1;
 }
 } // namespace
 

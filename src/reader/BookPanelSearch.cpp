@@ -5,11 +5,11 @@
 #include "Dialogs.h"
 #include "FileOperation.h"
 #include "FolderTree.h"
-#include "Paths.h"
 #include "SearchHistory.h"
 #include "SectionSearch.h"
-#include "TextFile.h"
+#include "WaitCursor.h"
 #include "WebView.h"
+#include "WorkingFolders.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidgetItem>
+
+namespace {
+const QString kSearchHistoryFile = QStringLiteral("PosMemory.txt");
+} // namespace
 
 QStringList BookPanel::searchHistory() const {
     QStringList items;
@@ -43,8 +47,7 @@ void BookPanel::ResetSearchBox() {
     PosInfo->clear();
     if (!st.ListsLoaded)
         return;
-    TextFile::writeLines(Paths::resolve(st.ProgramFolder, QStringLiteral("system/PosMemory.txt")),
-                         searchHistory());
+    WorkingFolders::SaveList(st.ProgramFolder, kSearchHistoryFile, searchHistory(), false);
 }
 
 void BookPanel::Combo1Enter() {
@@ -76,14 +79,13 @@ void BookPanel::PosPartClick() {
     WriteFindExplore(folder);
 
     if (PosEdit->count() == 0)
-        setSearchHistory(TextFile::readLinesIfExists(
-            Paths::resolve(st.ProgramFolder, QStringLiteral("system/PosMemory.txt"))));
+        setSearchHistory(WorkingFolders::LoadList(st.ProgramFolder, kSearchHistoryFile));
 
     PosPart->setText(QStringLiteral("Найти"));
     const QString text = PosEdit->currentText();
     ShellTreeView2Click();
 
-    if (ShellTreeView2->rootSelected()) {
+    if (!ShellTreeView2->selectedNode() || ShellTreeView2->rootSelected()) {
         dlg.warning(
             QStringLiteral("Поиск по всему каталогу невозможен!\r\nВыберите раздел для поиска."));
         return;
@@ -103,20 +105,15 @@ void BookPanel::PosPartClick() {
     SearchOptions options;
     options.matchCase = Check01->isChecked();
     options.wholeWord = Check02->isChecked();
-    const QList<QTreeWidgetItem*> sel = ShellTreeView2->selectedItems();
-    const QString sectionName = sel.isEmpty() ? QString() : sel.first()->text(0);
+    const QString sectionName = ShellTreeView2->selectedNode()->text(0);
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    {
+        const WaitCursor wait;
         RunSectionSearch(books, text, options, folder, sectionName,
                          [this](qint64 total) { PosInfo->setText(QString::number(total) + u' '); });
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
+        setTableVisible(false);
+        view->Navigate(folder + QStringLiteral("/FindExplore.htm"));
     }
-    setTableVisible(false);
-    view->Navigate(folder + QStringLiteral("/FindExplore.htm"));
-    QApplication::restoreOverrideCursor();
 
     QStringList items = searchHistory();
     if (AddToSearchHistory(items, text)) {

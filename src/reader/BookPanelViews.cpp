@@ -7,6 +7,7 @@
 #include "FolderTree.h"
 #include "HtmlReformat.h"
 #include "Paths.h"
+#include "WaitCursor.h"
 #include "WebView.h"
 
 #include <QAction>
@@ -59,24 +60,17 @@ void BookPanel::connectViews() {
 
     connect(ShellTreeView1, &QTreeWidget::itemClicked, this, [this] { ShellTreeView1Click(); });
     connect(ShellTreeView2, &QTreeWidget::itemClicked, this, [this] { ShellTreeView2Click(); });
-    connect(ShellTreeView1, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (!ShellTreeView1->selectedItems().isEmpty())
-            ShellTreeView1->selectedItems().first()->setExpanded(false);
-        if (QTreeWidgetItem* root = ShellTreeView1->rootNode())
-            root->setExpanded(true);
-    });
-    connect(ShellTreeView2, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (!ShellTreeView2->selectedItems().isEmpty())
-            ShellTreeView2->selectedItems().first()->setExpanded(false);
-        const QString rootText =
-            ShellTreeView2->rootNode() ? ShellTreeView2->rootNode()->text(0) : QString();
-        ShellTreeView2->refresh();
-        CleanSectionTree();
-        if (QTreeWidgetItem* root = ShellTreeView2->rootNode()) {
-            root->setText(0, rootText);
-            root->setExpanded(true);
-        }
-    });
+    // A double click collapses the node and opens the root; the section tree is also read
+    // from disk again.
+    for (FolderTree* tree : {ShellTreeView1, ShellTreeView2})
+        connect(tree, &QTreeWidget::itemDoubleClicked, this, [this, tree] {
+            if (QTreeWidgetItem* node = tree->selectedNode())
+                node->setExpanded(false);
+            if (tree == ShellTreeView2)
+                tree->refresh();
+            if (QTreeWidgetItem* root = tree->rootNode())
+                root->setExpanded(true);
+        });
     // Keyboard selection in the trees acts like a click.
     for (FolderTree* tree : {ShellTreeView1, ShellTreeView2})
         tree->installEventFilter(this);
@@ -344,14 +338,10 @@ void BookPanel::SaveWebAs(WebView* view) {
 }
 
 void BookPanel::ReformatFile(const QString& path) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    {
+        const WaitCursor wait;
         ReformatPageFile(path);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
     dlg.info(ReformatDoneMessage(path));
 }
 

@@ -3,6 +3,7 @@
 #include "ByteFinder.h"
 #include "Cp1251.h"
 #include "IoError.h"
+#include "TextFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,10 +32,10 @@ QByteArray w(QStringView s) {
 
 // Lines joined with CR LF after each, as 1251 bytes.
 QByteArray lines(std::initializer_list<QStringView> ls) {
-    QByteArray out;
+    QStringList list;
     for (QStringView l : ls)
-        out.append(w(l)).append("\r\n");
-    return out;
+        list.append(l.toString());
+    return TextFile::joinLines(list);
 }
 
 // The fixed texts of the generated pages, encoded once.

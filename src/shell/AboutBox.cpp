@@ -1,6 +1,6 @@
 #include "AboutBox.h"
 
-#include "SpecialFolders.h"
+#include "UserFolders.h"
 #include "WorkingFolders.h"
 
 #include <QEvent>
@@ -29,7 +29,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     Label3->setStyleSheet(QStringLiteral("color:silver;"));
     Label3->setGeometry(10, 6, 480, 18);
 
-    Label1 = new QLabel(QStringLiteral("Пользователю ") + SpecialFolders::loginName() +
+    Label1 = new QLabel(QStringLiteral("Пользователю ") + UserFolders::loginName() +
                             QStringLiteral(", с уважением от составителя программы"),
                         this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -7,15 +7,12 @@ const QString kPanels = QStringLiteral("Panels");
 const QString kParam = QStringLiteral("Param");
 } // namespace
 
-void LpSettings::readAtCreation(const IniFile& ini) {
+void LpSettings::read(const IniFile& ini) {
     TB105 = ini.readBool(kPanels, QStringLiteral("TB105"), TB105);
     PanL = ini.readBool(kPanels, QStringLiteral("PanL"), PanL);
     CoolBar1 = ini.readBool(kPanels, QStringLiteral("CoolBar1"), CoolBar1);
     Combo = ini.readBool(kPanels, QStringLiteral("Combo"), Combo);
     SHidden = ini.readBool(kParam, QStringLiteral("SHidden"), SHidden);
-}
-
-void LpSettings::readDeferred(const IniFile& ini) {
     Color2 = ini.readInt(kParam, QStringLiteral("Color2"), Color2);
     Font21 = ini.readString(kParam, QStringLiteral("Font21"), Font21);
     Font22 = ini.readInt(kParam, QStringLiteral("Font22"), Font22);

@@ -27,10 +27,8 @@ struct LpSettings {
     bool Font27 = false;
     bool SHidden = false;
 
-    // What the window's creation reads: the four [Panels] keys and [Param] SHidden.
-    void readAtCreation(const IniFile& ini);
-    // What the deferred start reads: the rest of [Param].
-    void readDeferred(const IniFile& ini);
+    // Reads every key that the file holds; the others keep their values.
+    void read(const IniFile& ini);
     // Writes [Panels] then [Param] in the file's key order.
     void write(IniFile& ini) const;
 };

@@ -11,8 +11,8 @@
 #include "IniFile.h"
 #include "IoError.h"
 #include "Paths.h"
-#include "SpecialFolders.h"
 #include "TextFile.h"
+#include "UserFolders.h"
 #include "WebView.h"
 #include "WorkingFolders.h"
 
@@ -581,21 +581,16 @@ void MainWindow::FormCreate(const QString& programFolder) {
     Memo3->clear();
     Memo3->document()->setModified(false);
 
+    // The whole file is read now; the panels are set here, the fonts and colours by the
+    // deferred start. A close before that writes the user's values back, not the defaults.
     const QString lp = state.path(QStringLiteral("system/Lp.ini"));
-    if (QFileInfo(lp).isFile()) {
-        const IniFile ini(lp);
-        settings.readAtCreation(ini);
-        // The rest is applied by the deferred start; read now, a close before it writes the
-        // user's values back, not the defaults.
-        settings.readDeferred(ini);
-        book->TB105->setChecked(settings.TB105);
-        book->PanL->setVisible(settings.PanL);
-        Npl->setChecked(settings.PanL);
-        book->CoolBar1->setVisible(settings.CoolBar1);
-        book->ComboPan->setVisible(settings.Combo);
-    } else {
-        book->ComboPan->setVisible(settings.Combo);
-    }
+    if (QFileInfo(lp).isFile())
+        settings.read(IniFile(lp));
+    book->TB105->setChecked(settings.TB105);
+    book->PanL->setVisible(settings.PanL);
+    Npl->setChecked(settings.PanL);
+    book->CoolBar1->setVisible(settings.CoolBar1);
+    book->ComboPan->setVisible(settings.Combo);
 
     book->CatalogFolderScan();
     book->ShellTreeView1->setRoot(state.LibraryRoot);
@@ -606,17 +601,8 @@ void MainWindow::FormCreate(const QString& programFolder) {
         first->setSelected(true);
     }
     book->CleanCatalogTree();
-    const QList<QTreeWidgetItem*> sel = book->ShellTreeView1->selectedItems();
-    if (!sel.isEmpty()) {
-        book->ShellTreeView2->setRoot(FolderTree::pathOf(sel.first()));
-        book->ShellTreeView2->rootNode()->setText(0, sel.first()->text(0));
-    }
-    book->CleanSectionTree();
+    book->RootSectionTree();
     book->Combo2->clear();
-    if (QTreeWidgetItem* root = book->ShellTreeView1->rootNode())
-        root->setText(0, QStringLiteral("Dedeved"));
-    if (!sel.isEmpty() && book->ShellTreeView2->rootNode())
-        book->ShellTreeView2->rootNode()->setText(0, sel.first()->text(0));
     BuildDateLine();
     markBottomButtons(1);
     book->PosImage->setPixmap(I01.scaled(20, 20));
@@ -635,14 +621,10 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::FormShow() {
     book->InfoLabel->setText(QString::number(book->tableModel->rowCount()));
-    book->applyComboLayout();
     book->ShowFavourites();
 }
 
 void MainWindow::DeferredStart() {
-    const QString lp = state.path(QStringLiteral("system/Lp.ini"));
-    if (QFileInfo(lp).isFile())
-        settings.readDeferred(IniFile(lp));
     {
         QPalette pal = Memo2->palette();
         pal.setColor(QPalette::Base, windowsColor(settings.Color2, pal));
@@ -699,8 +681,8 @@ void MainWindow::DeferredStart() {
     state.ListsLoaded = true;
 
     book->SectLabel->setText(state.views[0].sectionLabel);
-    state.PersonalFolder = SpecialFolders::documents();
-    state.DesktopFolder = SpecialFolders::desktop();
+    state.PersonalFolder = UserFolders::documents();
+    state.DesktopFolder = UserFolders::desktop();
     SaveViewState();
 }
 
@@ -738,52 +720,44 @@ void MainWindow::restoreBookView(int view) {
 }
 
 void MainWindow::Bm01Click() {
-    markBottomButtons(1);
-    showMenu(MainMenu1);
-    book->SortTable(0);
-    state.ActivePanel = 1;
-    if (state.ActiveBookView == 2)
-        SaveViewState();
-    Workspaces->setCurrentWidget(PanBook);
-    book->PageControl->setCurrentWidget(book->Pw01);
-    state.ActiveBookView = 1;
-    book->PosInfo->setText(state.views[0].searchInfo);
-    book->PosEdit->setEditText(state.views[0].searchText);
-    if (state.PendingTableRefresh && !state.CurrentSection.isEmpty())
-        book->RebuildSection(state.CurrentSection);
-    book->showViewButtons(1);
-    restoreBookView(1);
-    book->hideSearchMirrors();
-    book->FillSectionCombo();
-    state.PendingTableRefresh = false;
-    const QString label = state.views[0].sectionLabel;
-    if (label == QStringLiteral("  Стартовая страница") || label == QStringLiteral("  Избранное"))
-        book->ShowFavourites();
-    else if (book->tableVisible())
-        book->ShellTreeView2Click();
+    switchToBookView(1);
 }
 
 void MainWindow::Bm02Click() {
-    markBottomButtons(2);
+    switchToBookView(2);
+}
+
+void MainWindow::switchToBookView(int view) {
+    const ViewState& record = state.views[view - 1];
+    markBottomButtons(view);
     showMenu(MainMenu1);
     book->SortTable(0);
-    state.ActivePanel = 2;
-    if (state.ActiveBookView == 1)
+    state.ActivePanel = view;
+    if (state.ActiveBookView == 3 - view) // the other book view is left
         SaveViewState();
     Workspaces->setCurrentWidget(PanBook);
-    book->PanR->setVisible(false);
-    book->TB111->setEnabled(true);
-    book->PanL->setVisible(book->TB105->isChecked());
-    book->PageControl->setCurrentWidget(book->Pw02);
-    state.ActiveBookView = 2;
-    book->PosInfo->setText(state.views[1].searchInfo);
-    book->PosEdit->setEditText(state.views[1].searchText);
-    book->showViewButtons(2);
-    restoreBookView(2);
+    if (view == 2) {
+        // View 2 closes the themes panel; the themes work in view 1.
+        book->PanR->setVisible(false);
+        book->TB111->setEnabled(true);
+        book->PanL->setVisible(book->TB105->isChecked());
+    }
+    book->PageControl->setCurrentWidget(view == 1 ? book->Pw01 : book->Pw02);
+    state.ActiveBookView = view;
+    book->PosInfo->setText(record.searchInfo);
+    book->PosEdit->setEditText(record.searchText);
+    // A title or author changed elsewhere is picked up when view 1 comes back.
+    const bool refresh = view == 1 && state.PendingTableRefresh;
+    if (refresh && !state.CurrentSection.isEmpty())
+        book->RebuildSection(state.CurrentSection);
+    book->showViewButtons(view);
+    restoreBookView(view);
     book->hideSearchMirrors();
     book->FillSectionCombo();
-    const QString label = state.views[1].sectionLabel;
-    if (label == QStringLiteral("  Стартовая страница") || label == QStringLiteral("  Избранное"))
+    if (refresh)
+        state.PendingTableRefresh = false;
+    if (record.sectionLabel == QStringLiteral("  Стартовая страница") ||
+        record.sectionLabel == QStringLiteral("  Избранное"))
         book->ShowFavourites();
     else if (book->tableVisible())
         book->ShellTreeView2Click();
@@ -832,15 +806,7 @@ void MainWindow::Bm05Click() {
 void MainWindow::Bm06Click() {
     markBottomButtons(0);
     state.ActivePanel = 6;
-    {
-        // The section tree follows the catalog chosen in the catalog tree.
-        const QList<QTreeWidgetItem*> sel = book->ShellTreeView1->selectedItems();
-        if (!sel.isEmpty() && !book->ShellTreeView1->rootSelected()) {
-            book->ShellTreeView2->setRoot(FolderTree::pathOf(sel.first()));
-            book->ShellTreeView2->rootNode()->setText(0, sel.first()->text(0));
-            book->CleanSectionTree();
-        }
-    }
+    book->RootSectionTree();
     Workspaces->setCurrentWidget(PanService);
     showMenu(ServiceMenu);
     SaveViewState();
@@ -880,7 +846,6 @@ void MainWindow::applyLeftPanel(bool visible) {
     book->TB105->setChecked(visible);
     book->ComboPan->setVisible(!visible);
     book->hideSearchMirrors();
-    book->applyComboLayout();
 }
 
 void MainWindow::TB105Click() {
@@ -1090,7 +1055,6 @@ void MainWindow::FormClose() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    book->applyComboLayout();
     R201->setChecked(book->tableVisible());
 }
 

@@ -150,6 +150,8 @@ private:
     void showMenu(QWidget* menu);
     void markBottomButtons(int active);
     void restoreBookView(int view);
+    // The two book-view switches: the same steps with the view's own record and buttons.
+    void switchToBookView(int view);
     void applyLeftPanel(bool visible);
     void reportError(const QString& text);
     void deleteTemporaryFolder(const QString& name, const QString& warning);

@@ -29,8 +29,7 @@ TEST(LpSettings, ReadsKeysByNameAndKeepsTutorialsList) {
               "[PANELS]\r\nCombo=0\r\nPanL=0\r\n");
     IniFile ini(lib.path(QStringLiteral("Lp.ini")));
     LpSettings s;
-    s.readAtCreation(ini);
-    s.readDeferred(ini);
+    s.read(ini);
     EXPECT_FALSE(s.PanL);
     EXPECT_FALSE(s.Combo);
     EXPECT_TRUE(s.TB105);
@@ -53,8 +52,7 @@ TEST(LpSettings, GarbageFileGivesDefaults) {
     lib.write(QStringLiteral("Lp.ini"), garbage);
     IniFile ini(lib.path(QStringLiteral("Lp.ini")));
     LpSettings s;
-    s.readAtCreation(ini);
-    s.readDeferred(ini);
+    s.read(ini);
     EXPECT_TRUE(s.PanL);
     EXPECT_EQ(s.Font21, QStringLiteral("Tahoma"));
     EXPECT_EQ(s.Font30, 14);

@@ -89,10 +89,7 @@ TEST_F(WindowTest, EachBookViewKeepsItsOwnState) {
 
 TEST_F(WindowTest, FavouritesLabelShowsTheStartPageAgain) {
     buildLibrary();
-    lib.writeLines(QStringLiteral("system/Best1.txt"), {QStringLiteral("Псалмы")});
-    lib.writeLines(QStringLiteral("system/Best2.txt"), {QStringLiteral("Давид")});
-    lib.writeLines(QStringLiteral("system/Best3.txt"),
-                   {QStringLiteral("01,Первый\\02,Раздел Б\\c.htm")});
+    writeFavourite();
     start();
     EXPECT_EQ(book().tableModel->rowCount(), 1);
     EXPECT_TRUE(window->state.FavouritesShown);

@@ -191,10 +191,7 @@ TEST_F(WindowTest, TypingInTheSectionComboSearchesWithTheMirroredOptions) {
 
 TEST_F(WindowTest, SearchAtStartWarnsThatTheCatalogCannotBeSearched) {
     buildLibrary();
-    lib.writeLines(QStringLiteral("system/Best1.txt"), {QStringLiteral("Псалмы")});
-    lib.writeLines(QStringLiteral("system/Best2.txt"), {QStringLiteral("Давид")});
-    lib.writeLines(QStringLiteral("system/Best3.txt"),
-                   {QStringLiteral("01,Первый\\02,Раздел Б\\c.htm")});
+    writeFavourite();
     start();
     ASSERT_EQ(book().tableModel->rowCount(), 1); // the favourites
     book().PosEdit->setEditText(QStringLiteral("слово"));

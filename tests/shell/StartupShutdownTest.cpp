@@ -3,7 +3,7 @@
 #include "BookTableModel.h"
 #include "FolderTree.h"
 #include "HiddenAttribute.h"
-#include "SpecialFolders.h"
+#include "UserFolders.h"
 #include "WindowFixture.h"
 
 #include <QAction>
@@ -171,8 +171,8 @@ TEST(AboutBox, ShowsPictureAndUserAndClosesOnClick) {
     EXPECT_TRUE(box.windowFlags() & Qt::FramelessWindowHint);
     ASSERT_FALSE(box.Image1->pixmap().isNull()); // the JPEG decoded
     EXPECT_EQ(box.Image1->pixmap().size(), QSize(499, 262));
-    EXPECT_TRUE(box.Label1->text().startsWith(QStringLiteral("Пользователю ") +
-                                              SpecialFolders::loginName()));
+    EXPECT_TRUE(
+        box.Label1->text().startsWith(QStringLiteral("Пользователю ") + UserFolders::loginName()));
     EXPECT_EQ(box.Label2->text(), QStringLiteral("Да благословит тебя Господь!"));
     box.show();
     QTest::mouseClick(box.Image1, Qt::LeftButton);

@@ -27,6 +27,13 @@ void WindowTest::buildLibrary() {
     lib.mkdir(QStringLiteral("help"));
 }
 
+void WindowTest::writeFavourite() {
+    lib.writeLines(QStringLiteral("system/Best1.txt"), {QStringLiteral("Псалмы")});
+    lib.writeLines(QStringLiteral("system/Best2.txt"), {QStringLiteral("Давид")});
+    lib.writeLines(QStringLiteral("system/Best3.txt"),
+                   {QStringLiteral("01,Первый\\02,Раздел Б\\c.htm")});
+}
+
 void WindowTest::start() {
     window = std::make_unique<MainWindow>(dialogs, lib.programFolder());
     window->show();

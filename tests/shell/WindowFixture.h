@@ -17,6 +17,8 @@ protected:
     // Catalog "01,Первый" with sections "01,Раздел А" (two books, settings file) and
     // "02,Раздел Б" (one book, no settings file); catalog "02,Второй" with one section.
     void buildLibrary();
+    // One favourite: "Псалмы" by "Давид", the book of section "02,Раздел Б".
+    void writeFavourite();
     // Builds the window, shows it and waits for the deferred start.
     void start();
     // Closes the window as a user would; true when it closed.

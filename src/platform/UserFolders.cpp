@@ -1,11 +1,11 @@
-#include "SpecialFolders.h"
+#include "UserFolders.h"
 
 #include <QStandardPaths>
 
 #include <pwd.h>
 #include <unistd.h>
 
-namespace SpecialFolders {
+namespace UserFolders {
 
 QString desktop() {
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
@@ -21,4 +21,4 @@ QString loginName() {
     return name.left(128);
 }
 
-} // namespace SpecialFolders
+} // namespace UserFolders
