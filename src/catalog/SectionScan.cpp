@@ -30,8 +30,8 @@ QStringList bookNames(const QString& sectionPath) {
     return names;
 }
 
-// Reads a regular file into buffer (reused between files). Special files are refused: reading
-// a FIFO would block.
+// Reads a regular file into buffer (reused between files). Pipes, sockets and devices are refused:
+// reading a FIFO would block.
 bool readInto(const QString& path, QByteArray& buffer) {
     const QFileInfo fi(path);
     if (!fi.isFile())

@@ -24,6 +24,6 @@ struct ScanResult {
 // Reads every book file of the section once and lists it: title and author by the book file
 // conventions, path = the section relative to the program folder, "\" and the file name.
 // A book without a title is listed with the missing-title caption, "Нет информации" and the
-// help page's path, picture 1. A file that cannot be read (a dangling link, a special file, no
+// help page's path, picture 1. A file that cannot be read (a dangling link, a pipe or device, no
 // permission) is listed the same way and its name goes into `unreadable`; the scan goes on.
 ScanResult ScanSectionBooks(const QString& sectionPath, const QString& programFolder);
