@@ -1,28 +1,23 @@
 #include "BookPanel.h"
 
-#include "AppState.h"
-#include "BookTableModel.h"
+#include "BookView.h"
+#include "CatalogNavigator.h"
 #include "Dialogs.h"
-#include "FolderTree.h"
+#include "LpSettings.h"
+#include "SearchStrip.h"
 #include "WebView.h"
+#include "WorkingFolders.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolBar>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,90 +30,33 @@ QAction* toolAction(QToolBar* bar, const char* name, const QString& caption,
     return a;
 }
 
-QLabel* named(QLabel* label, const char* name) {
-    label->setObjectName(QLatin1String(name));
-    return label;
+QAction* item(QMenu* menu, const QString& name, const QString& caption) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    return a;
+}
+
+QAction* item(QMenu* menu, const char* name, const QString& caption) {
+    return item(menu, QLatin1String(name), caption);
+}
+
+QKeySequence padKey(Qt::Key key) {
+    return QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, key));
 }
 
 } // namespace
 
 BookPanel::BookPanel(AppState& state, Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent), st(state), dlg(dialogs) {
+    : Panel(state, dialogs, parent) {
     setObjectName(QStringLiteral("PanBook"));
     buildLayout();
-    setUpNavigationCombos();
-    connectViews();
+    buildWindowActions();
+    buildMenu();
+    connectParts();
 }
 
-void BookPanel::buildLayout() {
-    // Left panel: the search strip over the catalog and section trees.
-    PanL = new QWidget(this);
-    PanL->setObjectName(QStringLiteral("PanL"));
-    auto* left = new QVBoxLayout(PanL);
-    left->setContentsMargins(0, 0, 0, 0);
-    left->setSpacing(2);
-
-    PanelPos = new QWidget(PanL);
-    PanelPos->setObjectName(QStringLiteral("PanelPos"));
-    auto* pos = new QGridLayout(PanelPos);
-    pos->setContentsMargins(4, 4, 4, 4);
-    PosImage = named(new QLabel(PanelPos), "PosImage");
-    PosImage->setFixedSize(20, 20);
-    PosImage->setScaledContents(true);
-    PosEdit = new QComboBox(PanelPos);
-    PosEdit->setObjectName(QStringLiteral("PosEdit"));
-    PosEdit->setEditable(true);
-    PosEdit->setInsertPolicy(QComboBox::NoInsert);
-    PosEdit->setMaxVisibleItems(10);
-    PosEdit->setToolTip(QStringLiteral("Введите текст для поиска"));
-    PosEdit->setAccessibleName(QStringLiteral("Введите текст для поиска"));
-    PosEdit->installEventFilter(this);
-    PosEdit->lineEdit()->installEventFilter(this);
-    PosPart = named(new QLabel(QStringLiteral("Найти"), PanelPos), "PosPart");
-    PosPart->setAccessibleName(QStringLiteral("Найти"));
-    PosPart->setCursor(Qt::PointingHandCursor);
-    PosPart->setStyleSheet(QStringLiteral("QLabel{color:navy;font-weight:bold;}"
-                                          "QLabel:hover{color:red;}"));
-    PosPart->installEventFilter(this);
-    Check01 = new QCheckBox(QStringLiteral("С учётом регистра"), PanelPos);
-    Check01->setObjectName(QStringLiteral("Check01"));
-    Check01->setToolTip(QStringLiteral("Измените условия поиска"));
-    Check02 = new QCheckBox(QStringLiteral("Слово целиком"), PanelPos);
-    Check02->setObjectName(QStringLiteral("Check02"));
-    Check02->setToolTip(QStringLiteral("Измените условия поиска"));
-    PosInfo = named(new QLabel(PanelPos), "PosInfo");
-    PosInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    PosInfo->setAccessibleName(QStringLiteral("Количество найденных употреблений"));
-    pos->addWidget(PosImage, 0, 0);
-    pos->addWidget(PosEdit, 0, 1);
-    pos->addWidget(PosPart, 0, 2);
-    pos->addWidget(Check01, 1, 1);
-    pos->addWidget(PosInfo, 1, 2);
-    pos->addWidget(Check02, 2, 1);
-    pos->setColumnStretch(1, 1);
-    left->addWidget(PanelPos);
-
-    auto* trees = new QSplitter(Qt::Vertical, PanL);
-    ShellTreeView1 = new FolderTree(trees);
-    ShellTreeView1->setObjectName(QStringLiteral("ShellTreeView1"));
-    ShellTreeView1->setAccessibleName(QStringLiteral("Каталоги"));
-    ShellTreeView2 = new FolderTree(trees);
-    ShellTreeView2->setObjectName(QStringLiteral("ShellTreeView2"));
-    ShellTreeView2->setAccessibleName(QStringLiteral("Разделы"));
-    ShellTreeView2->setContextMenuPolicy(Qt::CustomContextMenu);
-    trees->addWidget(ShellTreeView1);
-    trees->addWidget(ShellTreeView2);
-    trees->setStretchFactor(0, 1);
-    trees->setStretchFactor(1, 2);
-    left->addWidget(trees, 1);
-
-    // Right side: toolbar, combo strip, header label, table over the views.
-    auto* right = new QWidget(this);
-    auto* rv = new QVBoxLayout(right);
-    rv->setContentsMargins(0, 0, 0, 0);
-    rv->setSpacing(0);
-
-    CoolBar1 = new QToolBar(right);
+void BookPanel::buildToolbar(QWidget* parent) {
+    CoolBar1 = new QToolBar(parent);
     CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
     CoolBar1->setIconSize(QSize(20, 20));
     TB105 = toolAction(CoolBar1, "TB105", QStringLiteral("Панель навигации"),
@@ -131,42 +69,35 @@ void BookPanel::buildLayout() {
     HistButton = toolAction(CoolBar1, "HistButton", QStringLiteral("Журнал"),
                             QStyle::SP_FileDialogDetailedView);
     CoolBar1->addSeparator();
-    TB107 = toolAction(CoolBar1, "TB107", QStringLiteral("Назад"), QStyle::SP_ArrowBack);
-    TB108 = toolAction(CoolBar1, "TB108", QStringLiteral("Стартовая страница (Избранное)"),
-                       QStyle::SP_DirHomeIcon);
-    TB109 = toolAction(CoolBar1, "TB109", QStringLiteral("Вперёд"), QStyle::SP_ArrowForward);
-    TB207 = toolAction(CoolBar1, "TB207", QStringLiteral("Назад"), QStyle::SP_ArrowBack);
-    TB208 = toolAction(CoolBar1, "TB208", QStringLiteral("Стартовая страница (Избраное)"),
-                       QStyle::SP_DirHomeIcon);
-    TB209 = toolAction(CoolBar1, "TB209", QStringLiteral("Вперёд"), QStyle::SP_ArrowForward);
-    CoolBar1->addSeparator();
-    TB111 = toolAction(CoolBar1, "TB111", QStringLiteral("Справка"), QStyle::SP_DialogHelpButton);
-    for (QAction* a : {TB107, TB109, TB207, TB209})
-        a->setEnabled(false);
+    // The views add their buttons here.
+}
+
+void BookPanel::buildLayout() {
+    nav = new CatalogNavigator(st, dlg, this);
+
+    // Left panel: the search strip over the catalog and section trees.
+    PanL = new QWidget(this);
+    PanL->setObjectName(QStringLiteral("PanL"));
+    auto* left = new QVBoxLayout(PanL);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(2);
+    search = new SearchStrip(st, dlg, PanL);
+    left->addWidget(search);
+    nav->trees()->setParent(PanL);
+    left->addWidget(nav->trees(), 1);
+
+    // Right side: toolbar, combo strip, header, the table over the views.
+    auto* right = new QWidget(this);
+    auto* rv = new QVBoxLayout(right);
+    rv->setContentsMargins(0, 0, 0, 0);
+    rv->setSpacing(0);
+    buildToolbar(right);
     rv->addWidget(CoolBar1);
+    nav->comboStrip()->setParent(right);
+    rv->addWidget(nav->comboStrip());
 
-    ComboPan = new QWidget(right);
-    ComboPan->setObjectName(QStringLiteral("ComboPan"));
-    auto* cp = new QHBoxLayout(ComboPan);
-    cp->setContentsMargins(2, 2, 2, 2);
-    Combo1 = new QComboBox(ComboPan);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
-    Combo1->setAccessibleName(
-        QStringLiteral("Навигация по разделам\nВвод текста для поиска по разделу"));
-    Combo1->lineEdit()->installEventFilter(this);
-    Combo2 = new QComboBox(ComboPan);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    Combo2->setAccessibleName(QStringLiteral("Навигация по каталогам"));
-    Combo1->installEventFilter(this);
-    Combo2->installEventFilter(this);
-    cp->addWidget(Combo1, 1);
-    cp->addWidget(Combo2, 1);
-    ComboPan->setVisible(false);
-    rv->addWidget(ComboPan);
-
-    SectLabel = named(new QLabel(QStringLiteral("  Стартовая страница"), right), "SectLabel");
+    SectLabel = new QLabel(QStringLiteral("  Стартовая страница"), right);
+    SectLabel->setObjectName(QStringLiteral("SectLabel"));
     SectLabel->setMinimumHeight(24);
     SectLabel->setStyleSheet(QStringLiteral(
         "QLabel{color:red;font-weight:bold;font-size:12pt;"
@@ -179,81 +110,21 @@ void BookPanel::buildLayout() {
     stack->setStackingMode(QStackedLayout::StackAll);
     PageControl = new QStackedWidget(area);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    Pw01 = new QWidget(PageControl);
-    Pw01->setObjectName(QStringLiteral("Pw01"));
-    Pw02 = new QWidget(PageControl);
-    Pw02->setObjectName(QStringLiteral("Pw02"));
-    WB1 = new WebView(Pw01);
-    WB1->setObjectName(QStringLiteral("WB1"));
-    WB1->setAccessibleName(QStringLiteral("Книга 1"));
-    WB2 = new WebView(Pw02);
-    WB2->setObjectName(QStringLiteral("WB2"));
-    WB2->setAccessibleName(QStringLiteral("Книга 2"));
-    for (auto [page, view] : {std::pair{Pw01, WB1}, std::pair{Pw02, WB2}}) {
-        auto* l = new QVBoxLayout(page);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(view);
-        PageControl->addWidget(page);
+    for (int n : {1, 2}) {
+        views_[n - 1] = new BookView(n, st.views[n - 1], CoolBar1, PageControl);
+        PageControl->addWidget(views_[n - 1]);
     }
+    CoolBar1->addSeparator();
+    TB111 = toolAction(CoolBar1, "TB111", QStringLiteral("Справка"), QStyle::SP_DialogHelpButton);
     stack->addWidget(PageControl);
-
-    Panel1 = new QWidget(area);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAutoFillBackground(true);
-    auto* p1 = new QVBoxLayout(Panel1);
-    p1->setContentsMargins(0, 0, 0, 0);
-    p1->setSpacing(0);
-    ListView1 = new QTreeView(Panel1);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setAccessibleName(QStringLiteral("Главная таблица"));
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setAlternatingRowColors(true);
-    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setMouseTracking(true);
-    ListView1->viewport()->setCursor(Qt::PointingHandCursor);
-    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListView1->setStyleSheet(QStringLiteral("QTreeView::item{border-right:1px solid #d8d8d8;"
-                                            "border-bottom:1px solid #e4e4e4;padding:2px;}"));
-    ListView1->viewport()->installEventFilter(this);
-    {
-        // The selected row stays readable when the table does not have the focus.
-        QPalette pal = ListView1->palette();
-        for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
-            pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
-        ListView1->setPalette(pal);
-    }
-    tableModel = new BookTableModel(ListView1);
-    tableModel->setIcons({style()->standardIcon(QStyle::SP_FileIcon),
-                          style()->standardIcon(QStyle::SP_MessageBoxWarning),
-                          style()->standardIcon(QStyle::SP_FileDialogDetailedView)});
-    ListView1->setModel(tableModel);
-    ListView1->header()->setSectionsClickable(true);
-    ListView1->header()->setSortIndicatorShown(false);
-    ListView1->header()->resizeSection(0, 350);
-    ListView1->header()->resizeSection(1, 250);
-    ListView1->header()->resizeSection(3, 150);
-    ListView1->setColumnHidden(2, true);
-    p1->addWidget(ListView1, 1);
-    auto* info = new QHBoxLayout();
-    info->setContentsMargins(6, 2, 6, 2);
-    Label20 = named(new QLabel(QStringLiteral("Количество книг в разделе:"), Panel1), "Label20");
-    InfoLabel = named(new QLabel(QStringLiteral("0"), Panel1), "InfoLabel");
-    InfoLabel->setStyleSheet(QStringLiteral("color:#F81003;font-weight:bold;"));
-    info->addWidget(Label20);
-    info->addWidget(InfoLabel);
-    info->addStretch(1);
-    p1->addLayout(info);
-    stack->addWidget(Panel1);
-    stack->setCurrentWidget(Panel1);
+    nav->table()->setParent(area);
+    stack->addWidget(nav->table());
+    stack->setCurrentWidget(nav->table());
+    rv->addWidget(area, 1);
 
     PanR = new QWidget(right);
     PanR->setObjectName(QStringLiteral("PanR"));
     PanR->setVisible(false);
-
-    rv->addWidget(area, 1);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(PanL);
@@ -263,51 +134,348 @@ void BookPanel::buildLayout() {
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
     main->addWidget(split);
-
-    ListView1Popup = new QMenu(this);
-    ListView1Popup->setObjectName(QStringLiteral("ListView1Popup"));
-    BestAddPop = ListView1Popup->addAction(QStringLiteral("Добавить в Избранное"));
-    BestAddPop->setObjectName(QStringLiteral("BestAddPop"));
-    BestDelPop = ListView1Popup->addAction(QStringLiteral("Удалить из Избранного"));
-    BestDelPop->setObjectName(QStringLiteral("BestDelPop"));
-    ListView1Popup->addSeparator();
-    CopyShelfPop = ListView1Popup->addAction(QStringLiteral("Копировать на полку"));
-    CopyShelfPop->setObjectName(QStringLiteral("CopyShelfPop"));
-    CopyShelfPop->setEnabled(false); // the shelf arrives with its panel
-    SavDect = ListView1Popup->addAction(QStringLiteral("Сохранить список на рабочем столе"));
-    SavDect->setObjectName(QStringLiteral("SavDect"));
-    SavDect->setEnabled(false); // the listings arrive with the library maintenance commands
-
-    ShellTV2 = new QMenu(this);
-    ShellTV2->setObjectName(QStringLiteral("ShellTV2"));
-    SectUp = ShellTV2->addAction(QStringLiteral("Обновить главную таблицу"));
-    SectUp->setObjectName(QStringLiteral("SectUp"));
-    ShellTV2->addSeparator();
-    InsWeb = ShellTV2->addAction(QStringLiteral("Присоединить Web-узел"));
-    InsWeb->setObjectName(QStringLiteral("InsWeb"));
-    DelWeb = ShellTV2->addAction(QStringLiteral("Отключить Web-узел"));
-    DelWeb->setObjectName(QStringLiteral("DelWeb"));
 }
 
-WebView* BookPanel::activeView() const {
-    switch (st.ActiveBookView) {
-    case 1:
-        return WB1;
-    case 2:
-        return WB2;
-    case 7:
-        return serviceView;
-    default:
-        return nullptr;
+void BookPanel::buildWindowActions() {
+    Npl = new QAction(QStringLiteral("Левая панель"), this);
+    Npl->setObjectName(QStringLiteral("Npl"));
+    Npl->setShortcut(padKey(Qt::Key_Minus));
+    Npl->setCheckable(true);
+    Npl->setChecked(true);
+    R201 = new QAction(QStringLiteral("Главная таблица"), this);
+    R201->setObjectName(QStringLiteral("R201"));
+    R201->setShortcut(padKey(Qt::Key_Plus));
+    R201->setCheckable(true);
+    R201->setChecked(true);
+    WebEdit = new QAction(QStringLiteral("Редактирование Web "), this);
+    WebEdit->setObjectName(QStringLiteral("WebEdit"));
+    WebEdit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Backslash));
+    WebEdit->setCheckable(true);
+    FindW = new QAction(QStringLiteral("Поиск"), this);
+    FindW->setObjectName(QStringLiteral("FindW"));
+    FindW->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+}
+
+QList<QAction*> BookPanel::windowActions() const {
+    return {Npl, R201, WebEdit, FindW};
+}
+
+QMenuBar* BookPanel::menuStrip() const {
+    return MainMenu1;
+}
+
+void BookPanel::buildMenu() {
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setNativeMenuBar(false);
+
+    QMenu* file = MainMenu1->addMenu(QStringLiteral("Файл"));
+    file->setObjectName(QStringLiteral("File1"));
+    N11 = item(file, "N11", QStringLiteral("Открыть"));
+    N12 = item(file, "N12", QStringLiteral("Обновить"));
+    N13 = item(file, "N13", QStringLiteral("Сохранить"));
+    N13->setEnabled(false);
+    SaveWebAsItem = item(file, "SaveWebAs", QStringLiteral("Сохранить как..."));
+    file->addSeparator();
+    // "Назад", the start page and "Вперёд" of each view, shown as the view's buttons are.
+    QList<std::pair<QAction*, QAction*>> mirrors;
+    for (BookView* view : views_) {
+        const QString n = QStringLiteral("N") + QString::number(view->number());
+        for (QAction* button : {view->backButton(), view->homeButton(), view->forwardButton()}) {
+            const QString suffix = button->objectName().right(2);
+            const QString caption =
+                button == view->homeButton() ? QStringLiteral("Домашняя страница") : button->text();
+            QAction* mirror = item(file, n + suffix, caption);
+            connect(mirror, &QAction::triggered, button, &QAction::trigger);
+            mirrors.append(std::pair{mirror, button});
+        }
     }
+    connect(file, &QMenu::aboutToShow, this, [mirrors] {
+        for (const auto& [mirror, button] : mirrors) {
+            mirror->setVisible(button->isVisible());
+            mirror->setEnabled(button->isEnabled());
+        }
+    });
+    connect(N11, &QAction::triggered, this, command([this] { N11Click(); }));
+    connect(N12, &QAction::triggered, this, [this] {
+        if (BookView* view = frontView())
+            view->web()->Refresh();
+    });
+    connect(N13, &QAction::triggered, this, command([this] { N13Click(); }));
+    connect(SaveWebAsItem, &QAction::triggered, this, command([this] { SaveWebAs(); }));
+
+    QMenu* view = MainMenu1->addMenu(QStringLiteral("Вид"));
+    view->setObjectName(QStringLiteral("Window1"));
+    W11 = item(view, "W11", QStringLiteral("Панель навигации"));
+    W11->setCheckable(true);
+    W12 = item(view, "W12", QStringLiteral("Кнопки"));
+    W12->setCheckable(true);
+    view->addAction(R201);
+    connect(view, &QMenu::aboutToShow, this, [this] {
+        R201->setChecked(nav->tableVisible());
+        W11->setChecked(PanL->isVisible());
+        W12->setChecked(CoolBar1->isVisible());
+        W11->setEnabled(TB105->isEnabled());
+        HistMen->setEnabled(HistButton->isEnabled());
+        BestMen->setEnabled(HistButton->isEnabled());
+    });
+
+    QMenu* service = MainMenu1->addMenu(QStringLiteral("Сервис"));
+    HistMen = item(service, "HistMen", QStringLiteral("Журнал"));
+    BestMen = item(service, "BestMen", QStringLiteral("Избранное"));
+    service->addSeparator();
+    QAction* clearHi = item(service, "ClearHi", QStringLiteral("Очистить журнал истории"));
+    QAction* clearBest = item(service, "ClearBest", QStringLiteral("Удалить Избранное"));
+    service->addSeparator();
+    QAction* format = item(service, "PageFormatMen", QStringLiteral("Переформатировать страницу"));
+    connect(HistMen, &QAction::triggered, this, command([this] { HistButtonClick(); }));
+    connect(BestMen, &QAction::triggered, this, command([this] { onHome(*views_[0]); }));
+    connect(clearHi, &QAction::triggered, this, command([this] { ClearHiClick(); }));
+    connect(clearBest, &QAction::triggered, this, command([this] { ClearBestClick(); }));
+    connect(format, &QAction::triggered, this, command([this] { PageFormatMenClick(); }));
+
+    QMenu* help = MainMenu1->addMenu(QStringLiteral("Справка"));
+    QAction* h11 = item(help, "H11", QStringLiteral("Справка: Программа  Dedeved"));
+    QAction* h12 = item(help, "H12", QStringLiteral("Справка: Кодекслит"));
+    help->addSeparator();
+    QAction* h13 = item(help, "H13", QStringLiteral("О программе"));
+    connect(h11, &QAction::triggered, this,
+            [this] { Q_EMIT helpRequested(QStringLiteral("help/HelpExe.htm")); });
+    connect(h12, &QAction::triggered, this,
+            [this] { Q_EMIT helpRequested(QStringLiteral("help/HelpLibrary.htm")); });
+    connect(h13, &QAction::triggered, this, &Panel::aboutRequested);
 }
 
-bool BookPanel::tableVisible() const {
-    return !Panel1->isHidden();
+void BookPanel::connectParts() {
+    connect(TB105, &QAction::triggered, this, command([this] { TB105Click(); }));
+    connect(W11, &QAction::triggered, this, [this] { applyLeftPanel(W11->isChecked()); });
+    connect(Npl, &QAction::triggered, this, [this] { applyLeftPanel(Npl->isChecked()); });
+    connect(W12, &QAction::triggered, this, [this] { CoolBar1->setVisible(W12->isChecked()); });
+    connect(R201, &QAction::triggered, this, [this] { setTableVisible(R201->isChecked()); });
+    connect(WebEdit, &QAction::triggered, this, [this] { WebEditClick(); });
+    connect(FindW, &QAction::triggered, this, [this] { FindOnPage(); });
+    connect(ToolButton5, &QAction::triggered, this, [this] { FindOnPage(); });
+    connect(TB102, &QAction::triggered, this, [this] {
+        if (BookView* view = frontView())
+            view->refresh();
+    });
+    connect(HistButton, &QAction::triggered, this, command([this] { HistButtonClick(); }));
+    connect(TB111, &QAction::triggered, this,
+            [this] { Q_EMIT helpRequested(QStringLiteral("help/HelpExe.htm")); });
+    // The toolbar hides the search option mirrors when the mouse passes over it.
+    CoolBar1->installEventFilter(this);
+
+    for (BookView* view : views_) {
+        connect(view, &BookView::tableHideRequested, this, [this] { setTableVisible(false); });
+        connect(view, &BookView::homeRequested, this, command([this, view] { onHome(*view); }));
+        connect(view, &BookView::navigating, this,
+                command([this, view](const QString& url) { onNavigating(*view, url); }));
+        connect(view, &BookView::documentComplete, this,
+                [this, view](bool isTop) { onDocumentComplete(*view, isTop); });
+        connect(view, &BookView::downloadComplete, this,
+                [this, view] { onDownloadComplete(*view); });
+    }
+
+    connect(nav, &CatalogNavigator::headerChanged, this, &BookPanel::setHeader);
+    connect(nav, &CatalogNavigator::bookChosen, this,
+            command([this](const BookRow& row, const QString& file) { openBook(row, file); }));
+    connect(nav, &CatalogNavigator::attachedPageOpened, this, [this](const QString& page) {
+        if (BookView* view = frontView())
+            view->web()->Navigate(page);
+        else
+            views_[0]->web()->Navigate(page);
+    });
+    connect(nav, &CatalogNavigator::searchMirrorsShown, this, &Panel::searchMirrorsShown);
+    connect(nav, &CatalogNavigator::comboSearchRequested, this,
+            command([this](const QString& text) {
+                search->setText(text);
+                PosPartClick();
+            }));
+    connect(nav, &CatalogNavigator::addToFavouritesRequested, this,
+            command([this](const BookRow& row) { BestAddPopClick(row); }));
+    connect(nav, &CatalogNavigator::removeFromFavouritesRequested, this,
+            command([this] { BestDelPopClick(); }));
+    connect(nav, &CatalogNavigator::tableShown, R201, &QAction::setChecked);
+
+    connect(search, &SearchStrip::searchRequested, this, command([this] { PosPartClick(); }));
+    connect(search, &SearchStrip::optionsChanged, this, &Panel::searchOptionsChanged);
+}
+
+bool BookPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == CoolBar1 && event->type() == QEvent::Enter)
+        Q_EMIT searchMirrorsShown(false);
+    return Panel::eventFilter(watched, event);
+}
+
+// The panel's moments.
+
+void BookPanel::created() {
+    const LpSettings& s = st.settings;
+    TB105->setChecked(s.TB105);
+    PanL->setVisible(s.PanL);
+    Npl->setChecked(s.PanL);
+    CoolBar1->setVisible(s.CoolBar1);
+    nav->setComboStripVisible(s.Combo);
+    nav->start();
+    search->release();
+    showViewButtons(1);
+}
+
+void BookPanel::shown() {
+    nav->showCount();
+    ShowFavourites();
+}
+
+void BookPanel::deferredStart() {
+    search->setHints();
+    nav->setHints();
+    // Both book views start on the catalog and section selected now.
+    for (ViewState& v : st.views) {
+        v.catalogPath = nav->catalogPath();
+        v.sectionPath = nav->sectionPath();
+    }
+    st.AttachWebPageMode = false;
+    st.MissingTitleCaption = QStringLiteral("01 Ошибка! Нажмите для получения справки");
+    search->setHistory(WorkingFolders::LoadList(st.ProgramFolder, QStringLiteral("PosMemory.txt")));
+    journal.load(st.systemFolder());
+    SectLabel->setText(st.views[0].sectionLabel);
+    SaveViewState();
+}
+
+void BookPanel::activate(PanelId id) {
+    switchToBookView(id == PanelId::Book2 ? 2 : 1);
+}
+
+void BookPanel::leave() {
+    SaveViewState();
+}
+
+bool BookPanel::closeQuery() {
+    PanL->setVisible(TB105->isChecked());
+    W11->setChecked(TB105->isChecked());
+    return true;
+}
+
+void BookPanel::saveSettings(LpSettings& s) const {
+    s.TB105 = TB105->isChecked();
+    s.PanL = PanL->isVisibleTo(this);
+    s.CoolBar1 = CoolBar1->isVisibleTo(this);
+    s.Combo = nav->comboStripVisible();
+}
+
+void BookPanel::shutdown() {
+    step([this] { search->saveHistory(); });
+    step([this] {
+        if (st.ListsLoaded)
+            journal.save(st.systemFolder());
+    });
+    for (const char* n : {"1", "2"})
+        removeWorkingFolder(
+            QStringLiteral("find") + QLatin1String(n),
+            QStringLiteral("Временная папка поиска занята другой программой.\r\nЗакройте "
+                           "программу которая использует папку Find") +
+                QLatin1String(n) +
+                QStringLiteral("!\r\nВременные файлы поиска автоматически удаляются при "
+                               "закрытии программы Dedeved.\r\nНет нужды их редактировать!"));
+}
+
+void BookPanel::refreshSectionTree() {
+    nav->RootSectionTree();
+}
+
+void BookPanel::setMatchCase(bool on) {
+    search->setMatchCase(on);
+}
+
+void BookPanel::setWholeWord(bool on) {
+    search->setWholeWord(on);
+}
+
+// Switching the book views.
+
+BookView* BookPanel::frontView() const {
+    const int n = st.frontBookView();
+    return n ? views_[n - 1] : nullptr;
+}
+
+void BookPanel::switchToBookView(int number) {
+    BookView& view = *views_[number - 1];
+    const ViewState& record = view.record();
+    nav->SortTable(0);
+    if (st.frontBookView() == 3 - number) // the other book view is left
+        SaveViewState();
+    if (number == 2) {
+        // View 2 closes the themes panel; the themes work in view 1.
+        PanR->setVisible(false);
+        nav->setThemesOpen(false);
+        TB111->setEnabled(true);
+        PanL->setVisible(TB105->isChecked());
+    }
+    PageControl->setCurrentWidget(&view);
+    st.ActiveBookView = number == 1 ? BookViewId::View1 : BookViewId::View2;
+    search->setInfo(record.searchInfo);
+    search->setText(record.searchText);
+    // A title or author changed elsewhere is picked up when view 1 comes back.
+    const bool refresh = number == 1 && st.PendingTableRefresh;
+    if (refresh && !st.CurrentSection.isEmpty())
+        nav->RebuildSection(st.CurrentSection);
+    showViewButtons(number);
+    restoreBookView(view);
+    Q_EMIT searchMirrorsShown(false);
+    nav->FillSectionCombo();
+    if (refresh)
+        st.PendingTableRefresh = false;
+    if (record.sectionLabel == QStringLiteral("  Стартовая страница") ||
+        record.sectionLabel == QStringLiteral("  Избранное"))
+        ShowFavourites();
+    else if (nav->tableVisible())
+        nav->ShellTreeView2Click();
+}
+
+void BookPanel::SaveViewState() {
+    ViewState* v = st.activeViewState();
+    if (!v)
+        return;
+    v->tableVisible = nav->tableVisible();
+    v->sectionLabel = SectLabel->text();
+    v->catalogPath = nav->catalogPath();
+    v->sectionPath = nav->sectionPath();
+    v->searchText = search->text();
+    v->searchInfo = search->info();
+}
+
+void BookPanel::restoreBookView(BookView& view) {
+    const ViewState& v = view.record();
+    setTableVisible(v.tableVisible);
+    nav->restoreSelection(v.catalogPath, v.sectionPath);
+    SectLabel->setText(v.sectionLabel);
+}
+
+void BookPanel::showViewButtons(int number) {
+    for (BookView* view : views_)
+        view->showButtons(view->number() == number);
 }
 
 void BookPanel::setTableVisible(bool visible) {
-    Panel1->setVisible(visible);
-    if (visible)
-        Panel1->raise();
+    nav->setTableVisible(visible);
+}
+
+void BookPanel::setHeader(const QString& text) {
+    SectLabel->setText(text);
+}
+
+// The left panel and the combo strip are alternatives.
+void BookPanel::applyLeftPanel(bool visible) {
+    PanL->setVisible(visible);
+    Npl->setChecked(visible);
+    W11->setChecked(visible);
+    TB105->setChecked(visible);
+    nav->setComboStripVisible(!visible);
+    Q_EMIT searchMirrorsShown(false);
+}
+
+void BookPanel::TB105Click() {
+    nav->FillSectionCombo();
+    applyLeftPanel(TB105->isChecked());
+    nav->FillSectionCombo();
 }

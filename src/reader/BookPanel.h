@@ -2,181 +2,112 @@
 
 #include "BookRow.h"
 #include "HistoryJournal.h"
+#include "Panel.h"
 
-#include <QStringList>
-#include <QWidget>
-
-class Dialogs;
-class FolderTree;
-class WebView;
-class BookTableModel;
+class BookView;
+class CatalogNavigator;
 class QAction;
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QMenu;
-class QSplitter;
+class QMenuBar;
 class QStackedWidget;
 class QToolBar;
-class QToolButton;
-class QTreeView;
+class SearchStrip;
+class WebView;
 
-struct AppState;
-
-// The book workspace: the two book views "Книга 1" and "Книга 2" with the navigation controls
-// they share (catalog and section trees, combos, the main table, the search strip), the
-// book toolbar, the history journal and the favourites.
-class BookPanel : public QWidget {
+// The book workspace, panels 1 and 2: the two book views "Книга 1" and "Книга 2" and the
+// navigation they share (catalog navigation with the main table, the search strip), the
+// book toolbar, the menu strip MainMenu1, the history journal and the favourites.
+class BookPanel : public Panel {
     Q_OBJECT
 public:
     BookPanel(AppState& state, Dialogs& dialogs, QWidget* parent = nullptr);
 
-    // Controls, named as the program's commands cite them.
-    QWidget* PanL;
-    QWidget* PanelPos;
-    QLabel* PosImage;
-    QComboBox* PosEdit;
-    QLabel* PosPart;
-    QCheckBox* Check01;
-    QCheckBox* Check02;
-    QLabel* PosInfo;
-    FolderTree* ShellTreeView1;
-    FolderTree* ShellTreeView2;
-    QWidget* ComboPan;
-    QComboBox* Combo1;
-    QComboBox* Combo2;
-    QToolBar* CoolBar1;
-    QAction* TB105;
-    QAction* ToolButton5;
-    QAction* TB102;
-    QAction* HistButton;
-    QAction* TB107;
-    QAction* TB108;
-    QAction* TB109;
-    QAction* TB207;
-    QAction* TB208;
-    QAction* TB209;
-    QAction* TB111;
-    QLabel* SectLabel;
-    QWidget* Panel1;
-    QTreeView* ListView1;
-    BookTableModel* tableModel;
-    QLabel* Label20;
-    QLabel* InfoLabel;
-    QStackedWidget* PageControl;
-    QWidget* Pw01;
-    QWidget* Pw02;
-    WebView* WB1;
-    WebView* WB2;
-    QWidget* PanR; // the themes panel (built with the themes)
-    QMenu* ListView1Popup;
-    QAction* BestAddPop;
-    QAction* BestDelPop;
-    QAction* CopyShelfPop;
-    QAction* SavDect;
-    QMenu* ShellTV2;
-    QAction* SectUp;
-    QAction* InsWeb;
-    QAction* DelWeb;
+    QMenuBar* menuStrip() const override;
+    QList<QAction*> windowActions() const override;
+    void created() override;
+    void shown() override;
+    void deferredStart() override;
+    void activate(PanelId id) override;
+    void leave() override;
+    bool closeQuery() override;
+    void saveSettings(LpSettings& settings) const override;
+    void shutdown() override;
 
-    // The check boxes on the bottom strip that mirror the search options (owned by the window).
-    QCheckBox* Check21 = nullptr;
-    QCheckBox* Check22 = nullptr;
-
-    HistoryJournal journal;
-    // The view of the active book view: WB1, WB2, or the service view after the Notes panel.
-    WebView* activeView() const;
-    WebView* serviceView = nullptr; // WebBrowser1, set by the window
-
-    bool tableVisible() const;
-    void setTableVisible(bool visible);
-
-    // Catalogs and sections.
-    void CatalogFolderScan();
-    void CleanCatalogTree();
-    // Roots the section tree at the catalog selected in the catalog tree.
-    void RootSectionTree();
-    void FillCatalogCombo();
-    void FillSectionCombo();
-    void ShellTreeView1Click();
-    void ShellTreeView2Click();
-    void ShowSection();
-    void FillTableFromSettings();
-    void RebuildSection(const QString& section);
-    void ScanSectionBooks(const QString& section);
-    void WriteSectionSettings(const QString& section);
-    void CountSectionFiles();
-    void Combo1Select(int index);
-    void Combo2Select(int index);
-    void hideSearchMirrors();
-    void ShellTV2Popup(const QPoint& pos);
-    void SectUpClick();
-    void InsWebClick();
-    void DelWebClick();
-
-    // Main table.
-    void ListView1Click();
-    void ListView1ColumnClick(int column);
-    void OpenTableBook();
-    void AttachWebPage();
-    void SortTable(int column);
-
-    // Book views.
-    void GoBack1();
-    void GoForward1();
-    void GoBack2();
-    void GoForward2();
-    void TB108Click();
-    void TB208Click();
-    void TB102Click();
-    void N12Click();
-    void N11Click();
-    void N13Click();
-    void ImageExpCloseClick();
-    void showViewButtons(int view);
-
-    // Journal and favourites.
-    void HistButtonClick();
-    void ClearHiClick();
-    void ShowFavourites();
-    void BestAddPopClick();
-    void BestDelPopClick();
-    void ClearBestClick();
-
-    // Search.
-    void PosPartClick();
-    void ResetSearchBox();
-    void Combo1Enter();
-
-    // Find on page, save-as and reformatting.
-    void FindOnPage();
-    void SaveWebAs(WebView* view);
-    void PageFormatMenClick();
-    void ReformatFile(const QString& path);
-
-    // The search history kept in PosEdit's items.
-    QStringList searchHistory() const;
-    void setSearchHistory(const QStringList& items);
-
-Q_SIGNALS:
-    // Help in the active view (F1 / TB111).
-    void helpRequested();
+    // A help page (relative to the program folder) in the book view in front, over the table.
+    void showHelp(const QString& relative);
+    // The section tree is rooted again at the selected catalog.
+    void refreshSectionTree();
+    // The search option mirrors of the bottom strip were clicked.
+    void setMatchCase(bool on);
+    void setWholeWord(bool on);
+    const HistoryJournal& history() const { return journal; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildToolbar(QWidget* parent);
     void buildLayout();
-    void setUpNavigationCombos();
-    void connectViews();
-    void onBeforeNavigate(int view, const QString& url);
-    void onDocumentComplete(int view, bool isTop);
-    void onDownloadComplete(int view);
-    void fillTable(QList<BookRow> rows);
-    QString sectionDisplayName() const;
-    QString resultsFolder() const;
+    void buildMenu();
+    void buildWindowActions();
+    void connectParts();
 
-    AppState& st;
-    Dialogs& dlg;
-    bool rebuildingCombo_ = false;
+    // The view in front (1 or 2), or nullptr after the Notes panel.
+    BookView* frontView() const;
+    void switchToBookView(int number);
+    void SaveViewState();
+    void restoreBookView(BookView& view);
+    void showViewButtons(int number);
+    void setTableVisible(bool visible);
+    void setHeader(const QString& text);
+    void applyLeftPanel(bool visible);
+    void TB105Click();
+
+    // Commands of the views.
+    void onHome(BookView& view);
+    void onNavigating(BookView& view, const QString& url);
+    void onDocumentComplete(BookView& view, bool isTop);
+    void onDownloadComplete(BookView& view);
+    void openBook(const BookRow& row, const QString& file);
+    void N11Click();
+    void N13Click();
+    void ImageExpCloseClick();
+    void WebEditClick();
+    void FindOnPage();
+    void SaveWebAs();
+    void PageFormatMenClick();
+    void ReformatFile(const QString& path);
+
+    // Journal and favourites.
+    void HistButtonClick();
+    void ClearHiClick();
+    void ShowFavourites();
+    void BestAddPopClick(const BookRow& row);
+    void BestDelPopClick();
+    void ClearBestClick();
+
+    // Search.
+    void PosPartClick();
+    QString resultsFolder(int view) const;
+
+    HistoryJournal journal;
+    CatalogNavigator* nav;
+    SearchStrip* search;
+    BookView* views_[2];
+
+    QWidget* PanL;
+    QToolBar* CoolBar1;
+    QAction* TB105;
+    QAction* ToolButton5;
+    QAction* TB102;
+    QAction* HistButton;
+    QAction* TB111;
+    QLabel* SectLabel;
+    QStackedWidget* PageControl;
+    QWidget* PanR; // the themes panel (built with the themes)
+
+    QMenuBar* MainMenu1;
+    QAction *N11, *N12, *N13, *SaveWebAsItem;
+    QAction *W11, *W12, *R201, *HistMen, *BestMen;
+    QAction *Npl, *WebEdit, *FindW;
 };

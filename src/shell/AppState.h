@@ -1,8 +1,28 @@
 #pragma once
 
+#include "LpSettings.h"
+
 #include <QString>
 
-class WebView;
+// The workspaces, numbered as the program has always numbered them.
+enum class PanelId {
+    Book1 = 1,
+    Book2 = 2,
+    Bible = 3,
+    Shelf = 4,
+    Editor = 5,
+    Service = 6,
+    Notes = 7,
+    Tutorials = 8,
+};
+
+// Which view a book command acts on: book view 1 or 2, or, after the Notes panel was opened and
+// until the next switch to a book view, the service panel's view.
+enum class BookViewId {
+    View1 = 1,
+    View2 = 2,
+    AfterNotes = 7,
+};
 
 // What one book view keeps of the shared navigation controls while the other view is in front.
 struct ViewState {
@@ -21,10 +41,8 @@ struct AppState {
     // The same without the trailing separator: the root of the catalog tree.
     QString LibraryRoot;
 
-    // 1 book view 1, 2 book view 2, 3 Bible, 4 Shelf, 5 Editor, 6 Service, 7 Notes, 8 Tutorials.
-    int ActivePanel = 1;
-    // 1 or 2 while a book view is current; 7 after the Notes panel was opened.
-    int ActiveBookView = 1;
+    PanelId ActivePanel = PanelId::Book1;
+    BookViewId ActiveBookView = BookViewId::View1;
 
     QString CurrentSection;
     int SectionFileCount = 0;
@@ -42,7 +60,6 @@ struct AppState {
     bool ListsLoaded = false;
     QString MissingTitleCaption = QStringLiteral("01 Ошибка! Нажмите для получения справки");
 
-    WebView* LastCompletedDocument = nullptr;
     QString PopupFolderPath;
     int PopupNodeIndex = -1;
 
@@ -55,12 +72,20 @@ struct AppState {
     QString EditorFile;
 
     ViewState views[2];
+    // The values of system/Lp.ini: read at creation, kept current by the panels, written at
+    // shutdown.
+    LpSettings settings;
 
     QString systemFolder() const { return ProgramFolder + QStringLiteral("system/"); }
     // ProgramFolder plus a relative path (either separator), resolved case-insensitively.
     QString path(const QString& relative) const;
-    // The record of ActiveBookView, or nullptr when it is neither 1 nor 2.
+    // The number of the book view in front (1 or 2), or 0 after the Notes panel.
+    int frontBookView() const {
+        return ActiveBookView == BookViewId::AfterNotes ? 0 : static_cast<int>(ActiveBookView);
+    }
+    // The record of the book view in front, or nullptr after the Notes panel.
     ViewState* activeViewState() {
-        return ActiveBookView == 1 || ActiveBookView == 2 ? &views[ActiveBookView - 1] : nullptr;
+        const int n = frontBookView();
+        return n ? &views[n - 1] : nullptr;
     }
 };

@@ -289,7 +289,18 @@ struct WebView::Impl {
     }
 };
 
+namespace {
+// The view that most recently reported a complete document.
+QPointer<WebView> lastCompletedView;
+} // namespace
+
+WebView* WebView::lastCompleted() {
+    return lastCompletedView.data();
+}
+
 WebView::WebView(QWidget* parent) : QWidget(parent), d(new Impl) {
+    // Connected first, so the handlers of the event already see this view as the last one.
+    connect(this, &WebView::DocumentComplete, this, [this] { lastCompletedView = this; });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

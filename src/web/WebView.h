@@ -58,6 +58,8 @@ public:
     // made them, in order. (Most such requests the engine already refuses itself, since local
     // content may not reach remote addresses; the guard catches whatever gets past that.)
     QStringList blockedRequests() const;
+    // The view that most recently reported a complete document (top or frame), or nullptr.
+    static WebView* lastCompleted();
 
 Q_SIGNALS:
     // Before each navigation (top-level and frames, jumps to an anchor included); local files

@@ -1,6 +1,6 @@
-#include "BookPanel.h"
 #include "BookTableModel.h"
 #include "FolderTree.h"
+#include "HistoryJournal.h"
 #include "SectionSettings.h"
 #include "WebView.h"
 #include "WindowFixture.h"
@@ -12,30 +12,21 @@
 #include <QTreeView>
 #include <QTreeWidgetItem>
 
-namespace {
-int rowOf(BookTableModel* model, const QString& caption) {
-    for (int i = 0; i < model->rowCount(); ++i)
-        if (model->row(i).caption == caption)
-            return i;
-    return -1;
-}
-} // namespace
-
 TEST_F(WindowTest, SectionFromSettingsFileAndRebuildWhenCountChanges) {
     buildLibrary();
     start();
     selectSection(QStringLiteral("01,Раздел А"));
-    ASSERT_EQ(book().tableModel->rowCount(), 2);
-    EXPECT_EQ(book().tableModel->row(0).caption, QStringLiteral("Бытие"));
-    EXPECT_EQ(book().InfoLabel->text(), QStringLiteral("2"));
-    EXPECT_EQ(book().SectLabel->text(), QStringLiteral("  Раздел А"));
-    EXPECT_EQ(window->state.CurrentSection, lib.path(QStringLiteral("01,Первый/01,Раздел А")));
+    ASSERT_EQ(table()->rowCount(), 2);
+    EXPECT_EQ(table()->row(0).caption, QStringLiteral("Бытие"));
+    EXPECT_EQ(find<QLabel>("InfoLabel")->text(), QStringLiteral("2"));
+    EXPECT_EQ(header(), QStringLiteral("  Раздел А"));
+    EXPECT_EQ(state().CurrentSection, lib.path(QStringLiteral("01,Первый/01,Раздел А")));
 
     // A book added outside the program: the next click rebuilds and rewrites the settings.
     lib.write(QStringLiteral("01,Первый/01,Раздел А/z.htm"),
               TempLibrary::book(QStringLiteral("Левит"), QStringLiteral("Моисей")));
     selectSection(QStringLiteral("01,Раздел А"));
-    EXPECT_EQ(book().tableModel->rowCount(), 3);
+    EXPECT_EQ(table()->rowCount(), 3);
     const QByteArray ini = lib.read(QStringLiteral("01,Первый/01,Раздел А/01,Раздел А.ini"));
     EXPECT_TRUE(ini.startsWith("[Lp]\r\nL0="));
     EXPECT_TRUE(
@@ -43,8 +34,24 @@ TEST_F(WindowTest, SectionFromSettingsFileAndRebuildWhenCountChanges) {
 
     // A section without settings file is scanned and gets one.
     selectSection(QStringLiteral("02,Раздел Б"));
-    EXPECT_EQ(book().tableModel->rowCount(), 1);
+    EXPECT_EQ(table()->rowCount(), 1);
     EXPECT_TRUE(lib.exists(QStringLiteral("01,Первый/02,Раздел Б/02,Раздел Б.ini")));
+    ASSERT_TRUE(closeWindow());
+}
+
+TEST_F(WindowTest, SettingsFileThatCannotBeWrittenWarnsOnce) {
+    buildLibrary();
+    // A folder where the section's settings file belongs: no user, root included, can write it.
+    lib.mkdir(QStringLiteral("01,Первый/02,Раздел Б/02,Раздел Б.ini"));
+    start();
+    selectSection(QStringLiteral("02,Раздел Б"));
+    ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.shown.join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs.shown.first().startsWith(QStringLiteral("warning: ")));
+    EXPECT_TRUE(dialogs.shown.first().contains(QStringLiteral("02,Раздел Б.ini")));
+    // The window goes on working.
+    selectSection(QStringLiteral("01,Раздел А"));
+    EXPECT_EQ(table()->rowCount(), 2);
+    EXPECT_EQ(dialogs.shown.size(), 1);
     ASSERT_TRUE(closeWindow());
 }
 
@@ -52,39 +59,36 @@ TEST_F(WindowTest, OpeningARowJournalsItAndShowsTheBook) {
     buildLibrary();
     start();
     selectSection(QStringLiteral("01,Раздел А"));
-    const int row = rowOf(book().tableModel, QStringLiteral("Исход"));
+    const int row = rowOf(QStringLiteral("Исход"));
     ASSERT_GE(row, 0);
-    QSignalSpy done(book().WB1, &WebView::DocumentComplete);
-    book().ListView1->setCurrentIndex(book().tableModel->index(row, 0));
-    book().ListView1Click();
-    EXPECT_FALSE(book().tableVisible());
+    WebView* wb1 = view("WB1");
+    QSignalSpy done(wb1, &WebView::DocumentComplete);
+    clickRow(row);
+    EXPECT_FALSE(tableVisible());
     ASSERT_TRUE(done.wait(15000));
-    EXPECT_EQ(book().WB1->LocationPath(), lib.path(QStringLiteral("01,Первый/01,Раздел А/b.htm")));
-    ASSERT_EQ(book().journal.titles.size(), 1);
-    EXPECT_EQ(book().journal.titles.first(), QStringLiteral("Исход"));
-    EXPECT_EQ(book().journal.paths.first(), QStringLiteral("01,Первый\\01,Раздел А\\b.htm"));
-    EXPECT_EQ(window->state.Book1Address, book().WB1->LocationPath());
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return book().SectLabel->text() == QStringLiteral("  Исход"); }, 5000))
-        << book().SectLabel->text().toStdString();
+    EXPECT_EQ(wb1->LocationPath(), lib.path(QStringLiteral("01,Первый/01,Раздел А/b.htm")));
+    ASSERT_EQ(journal().titles.size(), 1);
+    EXPECT_EQ(journal().titles.first(), QStringLiteral("Исход"));
+    EXPECT_EQ(journal().paths.first(), QStringLiteral("01,Первый\\01,Раздел А\\b.htm"));
+    EXPECT_EQ(state().Book1Address, wb1->LocationPath());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return header() == QStringLiteral("  Исход"); }, 5000))
+        << header().toStdString();
 
     // The journal shows it; opening it again from there changes nothing.
-    book().HistButtonClick();
-    ASSERT_EQ(book().tableModel->rowCount(), 1);
-    EXPECT_EQ(book().tableModel->row(0).caption, QStringLiteral("01. Исход"));
-    book().ListView1->setCurrentIndex(book().tableModel->index(0, 0));
-    book().ListView1Click();
-    EXPECT_EQ(book().journal.titles.size(), 1);
+    action("HistButton")->trigger();
+    ASSERT_EQ(table()->rowCount(), 1);
+    EXPECT_EQ(table()->row(0).caption, QStringLiteral("01. Исход"));
+    clickRow(0);
+    EXPECT_EQ(journal().titles.size(), 1);
 
     // A vanished file warns and keeps the table.
-    book().HistButtonClick();
+    action("HistButton")->trigger();
     QFile::remove(lib.path(QStringLiteral("01,Первый/01,Раздел А/b.htm")));
-    book().ListView1->setCurrentIndex(book().tableModel->index(0, 0));
-    book().ListView1Click();
+    clickRow(0);
     EXPECT_EQ(dialogs.shown.last(),
               QStringLiteral("warning: Файл 01. Исход отсутствует.\r\nВозможно он переименован "
                              "или удалён.\r\nОбновите настройки раздела!"));
-    EXPECT_TRUE(book().tableVisible());
+    EXPECT_TRUE(tableVisible());
     ASSERT_TRUE(closeWindow());
     EXPECT_EQ(lib.read(QStringLiteral("system/History1.txt")),
               QByteArray("\xc8\xf1\xf5\xee\xe4\r\n"));
@@ -95,31 +99,28 @@ TEST_F(WindowTest, FavouritesAddDeleteAndClear) {
     start();
     selectSection(QStringLiteral("01,Раздел А"));
     for (const QString& title : {QStringLiteral("Бытие"), QStringLiteral("Исход")}) {
-        book().ListView1->setCurrentIndex(
-            book().tableModel->index(rowOf(book().tableModel, title), 0));
-        book().BestAddPopClick();
+        clickRow(rowOf(title), Qt::RightButton);
+        action("BestAddPop")->trigger();
     }
-    book().BestAddPopClick(); // the same row again: stored once
+    action("BestAddPop")->trigger(); // the same row again: stored once
     EXPECT_EQ(lib.read(QStringLiteral("system/Best1.txt")),
               QByteArray("\xc1\xfb\xf2\xe8\xe5\r\n\xc8\xf1\xf5\xee\xe4\r\n"));
     // Deleting outside the favourites is refused.
-    book().BestDelPopClick();
+    action("BestDelPop")->trigger();
     EXPECT_EQ(dialogs.shown.last(),
               QStringLiteral("info: Удаление строк из списка избранного в данном режиме "
                              "невозможно!\n\rЗагрузите список избранного в главную таблицу, "
                              "нажатием кнопки Домашняя страница."));
-    book().TB108Click();
-    ASSERT_EQ(book().tableModel->rowCount(), 2);
-    book().ListView1->selectionModel()->select(book().tableModel->index(0, 0),
-                                               QItemSelectionModel::ClearAndSelect |
-                                                   QItemSelectionModel::Rows);
-    book().BestDelPopClick();
-    EXPECT_EQ(book().tableModel->rowCount(), 1);
+    action("TB108")->trigger();
+    ASSERT_EQ(table()->rowCount(), 2);
+    clickRow(0, Qt::RightButton);
+    action("BestDelPop")->trigger();
+    EXPECT_EQ(table()->rowCount(), 1);
     EXPECT_EQ(lib.read(QStringLiteral("system/Best1.txt")), QByteArray("\xc8\xf1\xf5\xee\xe4\r\n"));
-    book().ClearBestClick();
-    EXPECT_EQ(book().tableModel->rowCount(), 0);
+    action("ClearBest")->trigger();
+    EXPECT_EQ(table()->rowCount(), 0);
     EXPECT_FALSE(lib.exists(QStringLiteral("system/Best1.txt")));
-    EXPECT_EQ(book().SectLabel->text(), QStringLiteral("  Список \"Избранное\" удалён!"));
+    EXPECT_EQ(header(), QStringLiteral("  Список \"Избранное\" удалён!"));
     ASSERT_TRUE(closeWindow());
 }
 
@@ -127,22 +128,22 @@ TEST_F(WindowTest, AttachingAWebPageShowsItForTheSection) {
     buildLibrary();
     start();
     selectSection(QStringLiteral("01,Раздел А"));
-    window->state.AttachWebPageMode = true;
-    const int row = rowOf(book().tableModel, QStringLiteral("Бытие"));
-    QSignalSpy done(book().WB1, &WebView::DocumentComplete);
-    book().ListView1->setCurrentIndex(book().tableModel->index(row, 0));
-    book().ListView1Click();
-    EXPECT_FALSE(window->state.AttachWebPageMode);
+    action("InsWeb")->trigger();
+    EXPECT_TRUE(state().AttachWebPageMode);
+    const int row = rowOf(QStringLiteral("Бытие"));
+    WebView* wb1 = view("WB1");
+    QSignalSpy done(wb1, &WebView::DocumentComplete);
+    clickRow(row);
+    EXPECT_FALSE(state().AttachWebPageMode);
     EXPECT_EQ(
         SectionSettings::readUrl(lib.path(QStringLiteral("01,Первый/01,Раздел А/01,Раздел А.ini"))),
         QStringLiteral("01,Первый\\01,Раздел А\\a.htm"));
-    EXPECT_FALSE(book().tableVisible());
-    EXPECT_FALSE(window->state.NavigationHistoryOff);
+    EXPECT_FALSE(tableVisible());
+    EXPECT_FALSE(state().NavigationHistoryOff);
     ASSERT_TRUE(done.wait(15000));
-    EXPECT_EQ(book().WB1->LocationPath(), lib.path(QStringLiteral("01,Первый/01,Раздел А/a.htm")));
+    EXPECT_EQ(wb1->LocationPath(), lib.path(QStringLiteral("01,Первый/01,Раздел А/a.htm")));
     // Attaching is not opening: nothing was journalled by the row.
-    EXPECT_TRUE(book().journal.titles.isEmpty() ||
-                book().journal.titles.first() == QStringLiteral("Бытие"));
+    EXPECT_TRUE(journal().titles.isEmpty() || journal().titles.first() == QStringLiteral("Бытие"));
     ASSERT_TRUE(closeWindow());
 }
 
@@ -151,24 +152,25 @@ TEST_F(WindowTest, CatalogNodeTakesNoAttachmentAndTreesShowDisplayNames) {
     lib.mkdir(QStringLiteral("01,Первый/01,Раздел А/07,Вложенный"));
     start();
     // Folders read later (on expanding) get display names too.
-    QTreeWidgetItem* sectionA = book().ShellTreeView2->rootNode()->child(0);
+    QTreeWidgetItem* sectionA = sections()->rootNode()->child(0);
     sectionA->setExpanded(true);
     ASSERT_EQ(sectionA->childCount(), 1);
     EXPECT_EQ(sectionA->child(0)->text(0), QStringLiteral("Вложенный"));
-    // A double click collapses the node.
-    book().ShellTreeView2->setCurrentItem(sectionA);
-    Q_EMIT book().ShellTreeView2->itemDoubleClicked(sectionA, 0);
-    EXPECT_FALSE(book().ShellTreeView2->rootNode()->child(0)->isExpanded());
+    // A double click (the first click of it, then the second) collapses the node.
+    const QRect rect = sections()->visualItemRect(sectionA);
+    QTest::mousePress(sections()->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseRelease(sections()->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(sections()->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_FALSE(sections()->rootNode()->child(0)->isExpanded());
 
     selectSection(QStringLiteral("01,Раздел А"));
-    book().InsWebClick();
-    EXPECT_TRUE(window->state.AttachWebPageMode);
-    EXPECT_EQ(book().SectLabel->text(), QStringLiteral("  Выделите стартовую страницу Web-узла!"));
+    action("InsWeb")->trigger();
+    EXPECT_TRUE(state().AttachWebPageMode);
+    EXPECT_EQ(header(), QStringLiteral("  Выделите стартовую страницу Web-узла!"));
     selectCatalog(QStringLiteral("02,Второй")); // now the catalog itself is selected
-    EXPECT_TRUE(book().ShellTreeView2->rootSelected());
-    book().ListView1->setCurrentIndex(book().tableModel->index(0, 0));
-    book().ListView1Click();
-    EXPECT_TRUE(window->state.AttachWebPageMode); // nothing attached anywhere
+    EXPECT_TRUE(sections()->rootSelected());
+    clickRow(0);
+    EXPECT_TRUE(state().AttachWebPageMode); // nothing attached anywhere
     EXPECT_FALSE(lib.read(QStringLiteral("01,Первый/01,Раздел А/01,Раздел А.ini")).contains("URL"));
     ASSERT_TRUE(closeWindow());
 }

@@ -1,4 +1,4 @@
-#include "BookPanel.h"
+#include "BookRow.h"
 #include "BookTableModel.h"
 #include "FolderTree.h"
 #include "WebView.h"
@@ -20,26 +20,25 @@
 TEST_F(WindowTest, SearchInViewTwoShowsResultsAndOpensTheHighlightedCopy) {
     buildLibrary();
     start();
-    window->Bm02Click();
+    showPanel(PanelId::Book2);
     selectSection(QStringLiteral("01,Раздел А"));
-    book().PosEdit->setEditText(QStringLiteral("слово"));
-    QSignalSpy done(book().WB2, &WebView::DocumentComplete);
-    book().PosPartClick();
+    WebView* wb2 = view("WB2");
+    search(QStringLiteral("слово"));
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join(u'\n').toStdString();
-    EXPECT_EQ(book().PosInfo->text(), QStringLiteral("2 "));
-    EXPECT_FALSE(book().tableVisible());
+    EXPECT_EQ(searchInfo(), QStringLiteral("2 "));
+    EXPECT_FALSE(tableVisible());
     EXPECT_TRUE(lib.exists(QStringLiteral("system/find2/FindResult 1.htm")));
     EXPECT_TRUE(lib.exists(QStringLiteral("system/find2/a.htm")));
     EXPECT_FALSE(lib.exists(QStringLiteral("system/find1")));
     const QString explore = lib.path(QStringLiteral("system/find2/FindExplore.htm"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return book().WB2->LocationPath() == explore; }, 15000))
-        << book().WB2->LocationPath().toStdString();
-    EXPECT_EQ(book().searchHistory().first(), QStringLiteral("слово"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wb2->LocationPath() == explore; }, 15000))
+        << wb2->LocationPath().toStdString();
+    EXPECT_EQ(find<QComboBox>("PosEdit")->itemText(0), QStringLiteral("слово"));
 
     // (frames[0] is the frame "top", frames[1] the frame "bottom": window["top"] would be the
     // window itself.) A click on a result link in the lower frame opens the highlighted copy at its
     // anchor in the upper frame.
-    QWebEnginePage* page = book().WB2->engineView()->page();
+    QWebEnginePage* page = wb2->engineView()->page();
     auto evaluate = [&](const QString& script) {
         QVariant result;
         bool done = false;
@@ -58,7 +57,7 @@ TEST_F(WindowTest, SearchInViewTwoShowsResultsAndOpensTheHighlightedCopy) {
     EXPECT_TRUE(evaluate(QStringLiteral("window.frames[1].document.links[0].href"))
                     .toString()
                     .endsWith(QStringLiteral("a.htm#Lp0")));
-    QSignalSpy before(book().WB2, &WebView::BeforeNavigate2);
+    QSignalSpy before(wb2, &WebView::BeforeNavigate2);
     evaluate(QStringLiteral("window.frames[1].document.links[0].click(); 1"));
     const QString copy = lib.path(QStringLiteral("system/find2/a.htm"));
     ASSERT_TRUE(QTest::qWaitFor(
@@ -81,7 +80,7 @@ TEST_F(WindowTest, SearchInViewTwoShowsResultsAndOpensTheHighlightedCopy) {
     EXPECT_TRUE(copyHtml.contains(
         QStringLiteral("<a name=\"Lp0\"><font color=\"#FF0001\"><b>слово</b></font></a>")))
         << copyHtml.toStdString();
-    EXPECT_EQ(window->state.Book2Address, copy);
+    EXPECT_EQ(state().Book2Address, copy);
     ASSERT_TRUE(closeWindow());
     EXPECT_FALSE(lib.exists(QStringLiteral("system/find2")));
 }
@@ -89,20 +88,19 @@ TEST_F(WindowTest, SearchInViewTwoShowsResultsAndOpensTheHighlightedCopy) {
 TEST_F(WindowTest, SearchWarnings) {
     buildLibrary();
     start();
-    // The catalog itself selected.
-    book().ShellTreeView2->setCurrentItem(book().ShellTreeView2->topLevelItem(0));
-    book().PosEdit->setEditText(QStringLiteral("слово"));
-    window->book->tableModel->setRows({BookRow{QStringLiteral("x"), {}, {}, {}, 0}});
-    book().PosPartClick();
+    // The catalog itself selected, with a section's books in the table.
+    selectSection(QStringLiteral("01,Раздел А"));
+    clickNode(sections(), sections()->rootPath());
+    search(QStringLiteral("слово"));
     ASSERT_FALSE(dialogs.shown.isEmpty());
     EXPECT_EQ(dialogs.shown.last(),
               QStringLiteral("warning: Поиск по всему каталогу невозможен!\r\n"
                              "Выберите раздел для поиска."));
     // An empty text.
-    book().ShellTreeView2->setCurrentItem(book().ShellTreeView2->topLevelItem(0)->child(0));
-    book().PosEdit->setEditText(QString());
+    selectSection(QStringLiteral("01,Раздел А"));
+    find<QComboBox>("PosEdit")->setEditText(QString());
     dialogs.shown.clear();
-    QTest::keyClick(book().PosEdit, Qt::Key_Return); // Enter runs the search
+    QTest::keyClick(find<QComboBox>("PosEdit"), Qt::Key_Return); // Enter runs the search
     ASSERT_FALSE(dialogs.shown.isEmpty());
     EXPECT_EQ(dialogs.shown.last(),
               QStringLiteral("warning: Введите текст для поиска в поле для ввода текста\r\n"
@@ -116,15 +114,14 @@ TEST_F(WindowTest, UndeletableResultsFolderWarnsAndShowsNoStaleResults) {
     selectSection(QStringLiteral("01,Раздел А"));
     if (!lockFolder(QStringLiteral("system/find1"), QStringLiteral("FindExplore.htm"), "old"))
         GTEST_SKIP() << "cannot make a folder undeletable here";
-    book().PosEdit->setEditText(QStringLiteral("слово"));
-    book().PosPartClick();
+    search(QStringLiteral("слово"));
     unlockFolder(QStringLiteral("system/find1"), QStringLiteral("FindExplore.htm"));
     ASSERT_FALSE(dialogs.shown.isEmpty());
     EXPECT_EQ(dialogs.shown.last(),
               QStringLiteral("warning: Ошибка операции\r\nВозможно файл используется другим "
                              "приложением"));
-    EXPECT_TRUE(book().tableVisible());
-    EXPECT_FALSE(book().WB1->HasDocument());
+    EXPECT_TRUE(tableVisible());
+    EXPECT_FALSE(view("WB1")->HasDocument());
     EXPECT_EQ(lib.read(QStringLiteral("system/find1/FindExplore.htm")), QByteArray("old"));
     ASSERT_TRUE(closeWindow());
 }
@@ -133,22 +130,21 @@ TEST_F(WindowTest, SaveAsAsksBeforeReplacingAndReformatsTheSavedPage) {
     buildLibrary();
     start();
     selectSection(QStringLiteral("01,Раздел А"));
-    QSignalSpy done(book().WB1, &WebView::DocumentComplete);
-    book().ListView1->setCurrentIndex(book().tableModel->index(0, 0));
-    book().ListView1Click();
+    QSignalSpy done(view("WB1"), &WebView::DocumentComplete);
+    clickRow(0);
     ASSERT_TRUE(done.wait(15000));
 
     const QString target = lib.write(QStringLiteral("saved.htm"), "keep me");
     dialogs.files = {target};
     dialogs.answers = {Dialogs::Answer::Cancel};
-    window->SaveWebAs->trigger();
+    action("SaveWebAs")->trigger();
     EXPECT_EQ(dialogs.shown.last(),
               QStringLiteral("question: Web-страница saved.htm существует!\r\nЗаменить?"));
     EXPECT_EQ(lib.read(QStringLiteral("saved.htm")), QByteArray("keep me"));
 
     dialogs.files = {target};
     dialogs.answers = {Dialogs::Answer::Ok};
-    window->SaveWebAs->trigger();
+    action("SaveWebAs")->trigger();
     EXPECT_EQ(dialogs.shown.last(),
               QStringLiteral("info: Переформатирование текста\r\nв файле saved.htm, выполнено!"));
     const QByteArray saved = lib.read(QStringLiteral("saved.htm"));
@@ -157,11 +153,11 @@ TEST_F(WindowTest, SaveAsAsksBeforeReplacingAndReformatsTheSavedPage) {
     EXPECT_TRUE(saved.contains("\r\n<p>\xc2\xed\xe0\xf7\xe0\xeb\xe5 "));
     EXPECT_FALSE(saved.contains("\r\n\r\n"));
 
-    // In the Bible panel save-as does nothing.
-    window->Bm03Click();
+    // After the Notes panel there is no book view to save.
+    showPanel(PanelId::Notes);
     dialogs.shown.clear();
     dialogs.files = {target};
-    window->SaveWebAs->trigger();
+    action("SaveWebAs")->trigger();
     EXPECT_TRUE(dialogs.shown.isEmpty());
     ASSERT_TRUE(closeWindow());
 }
@@ -170,20 +166,21 @@ TEST_F(WindowTest, TypingInTheSectionComboSearchesWithTheMirroredOptions) {
     buildLibrary();
     start();
     selectSection(QStringLiteral("01,Раздел А"));
-    book().TB105->trigger(); // the combo strip instead of the left panel
-    ASSERT_TRUE(book().ComboPan->isVisible());
-    book().Combo1->setFocus();
-    QTest::keyClick(book().Combo1, Qt::Key_X); // the user starts typing
-    book().Combo1->setEditText(QStringLiteral("Слово"));
-    EXPECT_TRUE(window->Check21->isVisible());
-    EXPECT_TRUE(window->Check22->isVisible());
-    QTest::mouseClick(window->Check21, Qt::LeftButton);
-    EXPECT_TRUE(book().Check01->isChecked()); // match case
-    QTest::keyClick(book().Combo1, Qt::Key_Return);
-    EXPECT_FALSE(window->Check21->isVisible());
-    EXPECT_EQ(book().PosEdit->currentText(), QStringLiteral("Слово"));
+    action("TB105")->trigger(); // the combo strip instead of the left panel
+    ASSERT_TRUE(find<QWidget>("ComboPan")->isVisible());
+    auto* combo = find<QComboBox>("Combo1");
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_X); // the user starts typing
+    combo->setEditText(QStringLiteral("Слово"));
+    EXPECT_TRUE(find<QCheckBox>("Check21")->isVisible());
+    EXPECT_TRUE(find<QCheckBox>("Check22")->isVisible());
+    click("Check21");
+    EXPECT_TRUE(find<QCheckBox>("Check01")->isChecked()); // match case
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_FALSE(find<QCheckBox>("Check21")->isVisible());
+    EXPECT_EQ(searchText(), QStringLiteral("Слово"));
     // Case-sensitive: "Слово" is not in the books, "слово" is.
-    EXPECT_EQ(book().PosInfo->text(), QStringLiteral("0 "));
+    EXPECT_EQ(searchInfo(), QStringLiteral("0 "));
     EXPECT_TRUE(lib.read(QStringLiteral("system/find1/FindStart.htm"))
                     .contains("</span> \xed\xe5 \xed\xe0\xe9\xe4\xe5\xed!</p>"));
     ASSERT_TRUE(closeWindow());
@@ -193,13 +190,12 @@ TEST_F(WindowTest, SearchAtStartWarnsThatTheCatalogCannotBeSearched) {
     buildLibrary();
     writeFavourite();
     start();
-    ASSERT_EQ(book().tableModel->rowCount(), 1); // the favourites
-    book().PosEdit->setEditText(QStringLiteral("слово"));
-    book().PosPartClick();
+    ASSERT_EQ(table()->rowCount(), 1); // the favourites
+    search(QStringLiteral("слово"));
     ASSERT_FALSE(dialogs.shown.isEmpty());
     EXPECT_EQ(dialogs.shown.last(),
               QStringLiteral("warning: Поиск по всему каталогу невозможен!\r\n"
                              "Выберите раздел для поиска."));
-    EXPECT_FALSE(book().WB1->HasDocument());
+    EXPECT_FALSE(view("WB1")->HasDocument());
     ASSERT_TRUE(closeWindow());
 }

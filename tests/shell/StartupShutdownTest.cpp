@@ -1,8 +1,9 @@
 #include "AboutBox.h"
-#include "BookPanel.h"
 #include "BookTableModel.h"
 #include "FolderTree.h"
 #include "HiddenAttribute.h"
+#include "HistoryJournal.h"
+#include "PanelKit.h"
 #include "UserFolders.h"
 #include "WindowFixture.h"
 
@@ -37,10 +38,10 @@ TEST_F(WindowTest, FirstStartCreatesFoldersAndCloseWritesGoldenSettings) {
     EXPECT_TRUE(lib.read(QStringLiteral("bible/frame.htm")).startsWith("<html>\r\n"));
     EXPECT_FALSE(lib.read(QStringLiteral("bible/bottom.htm")).isEmpty());
     // The first catalog is selected and its sections are shown with display names.
-    EXPECT_EQ(book().ShellTreeView1->rootNode()->text(0), QStringLiteral("Dedeved"));
-    EXPECT_EQ(book().ShellTreeView1->selectedPath(), lib.path(QStringLiteral("01,Первый")));
-    EXPECT_EQ(book().ShellTreeView2->rootNode()->text(0), QStringLiteral("Первый"));
-    EXPECT_EQ(book().ShellTreeView2->rootNode()->child(0)->text(0), QStringLiteral("Раздел А"));
+    EXPECT_EQ(catalogs()->rootNode()->text(0), QStringLiteral("Dedeved"));
+    EXPECT_EQ(catalogs()->selectedPath(), lib.path(QStringLiteral("01,Первый")));
+    EXPECT_EQ(sections()->rootNode()->text(0), QStringLiteral("Первый"));
+    EXPECT_EQ(sections()->rootNode()->child(0)->text(0), QStringLiteral("Раздел А"));
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join(u'\n').toStdString();
 
     lib.mkdir(QStringLiteral("system/find1"));
@@ -60,10 +61,10 @@ TEST_F(WindowTest, SettingsWithLeftPanelOff) {
     buildLibrary();
     lib.write(QStringLiteral("system/Lp.ini"), "[Panels]\r\nTB105=1\r\nPanL=0\r\n");
     start();
-    EXPECT_FALSE(book().PanL->isVisible());
-    EXPECT_FALSE(window->Npl->isChecked());
-    EXPECT_TRUE(book().TB105->isChecked());
-    EXPECT_TRUE(book().CoolBar1->isVisible());
+    EXPECT_FALSE(find<QWidget>("PanL")->isVisible());
+    EXPECT_FALSE(action("Npl")->isChecked());
+    EXPECT_TRUE(action("TB105")->isChecked());
+    EXPECT_TRUE(find<QWidget>("CoolBar1")->isVisible());
     ASSERT_TRUE(closeWindow());
     // The close makes the left panel follow the navigation button.
     EXPECT_TRUE(lib.read(QStringLiteral("system/Lp.ini")).contains("PanL=1\r\n"));
@@ -72,13 +73,14 @@ TEST_F(WindowTest, SettingsWithLeftPanelOff) {
 TEST_F(WindowTest, CloseQuestionOverUnsavedEditorText) {
     buildLibrary();
     start();
-    window->Memo3->setPlainText(QStringLiteral("несохранённый текст"));
-    window->Memo3->document()->setModified(true);
+    find<QPlainTextEdit>("Memo3")->setPlainText(QStringLiteral("несохранённый текст"));
+    find<QPlainTextEdit>("Memo3")->document()->setModified(true);
 
     dialogs.answers = {Dialogs::Answer::Cancel};
     EXPECT_FALSE(closeWindow());
-    EXPECT_EQ(window->state.ActivePanel, 5);
-    EXPECT_EQ(window->Workspaces->currentWidget(), window->PanEditor);
+    EXPECT_EQ(state().ActivePanel, PanelId::Editor);
+    EXPECT_EQ(find<QStackedWidget>("Workspaces")->currentWidget()->objectName(),
+              QStringLiteral("PanEditor"));
     EXPECT_EQ(dialogs.shown.last(),
               QStringLiteral("question: Текст в редакторе не сохранён!\r\nСохранить?"));
     EXPECT_FALSE(lib.exists(QStringLiteral("system/Lp.ini")));
@@ -91,9 +93,9 @@ TEST_F(WindowTest, CloseQuestionOverUnsavedEditorText) {
 TEST_F(WindowTest, CloseQuestionYesSavesTheEditorFile) {
     buildLibrary();
     start();
-    window->state.EditorFile = lib.path(QStringLiteral("edited.htm"));
-    window->Memo3->setPlainText(QStringLiteral("строка 1\nстрока 2"));
-    window->Memo3->document()->setModified(true);
+    state().EditorFile = lib.path(QStringLiteral("edited.htm"));
+    find<QPlainTextEdit>("Memo3")->setPlainText(QStringLiteral("строка 1\nстрока 2"));
+    find<QPlainTextEdit>("Memo3")->document()->setModified(true);
     dialogs.answers = {Dialogs::Answer::Yes};
     EXPECT_TRUE(closeWindow());
     EXPECT_EQ(lib.read(QStringLiteral("edited.htm")),
@@ -142,9 +144,9 @@ TEST_F(WindowTest, RememberedListsAreLoadedAndGarbageIsHarmless) {
     lib.write(QStringLiteral("system/PosMemory.txt"), "\xf1\xeb\xee\xe2\xee\r\nlove\n");
     lib.write(QStringLiteral("system/History1.txt"), QByteArray("\x00\xff\x01garbage\r\n", 12));
     start();
-    EXPECT_EQ(book().searchHistory(),
+    EXPECT_EQ(ComboItems(find<QComboBox>("PosEdit")),
               (QStringList{QStringLiteral("слово"), QStringLiteral("love")}));
-    EXPECT_EQ(book().journal.titles.size(), book().journal.paths.size());
+    EXPECT_EQ(journal().titles.size(), journal().paths.size());
     ASSERT_TRUE(closeWindow());
     EXPECT_EQ(lib.read(QStringLiteral("system/PosMemory.txt")),
               QByteArray("\xf1\xeb\xee\xe2\xee\r\nlove\r\n"));
@@ -154,11 +156,14 @@ TEST_F(WindowTest, CloseBeforeTheDeferredStartKeepsTheLists) {
     buildLibrary();
     lib.write(QStringLiteral("system/PosMemory.txt"), "love\r\n");
     lib.write(QStringLiteral("system/History1.txt"), "Title\r\n");
-    window = std::make_unique<MainWindow>(dialogs, lib.programFolder());
-    window->show();
+    create();
     ASSERT_FALSE(window->deferredStartDone());
-    window->book->PosEdit->setEditText(QStringLiteral("слово"));
-    window->book->ResetSearchBox();
+    // Opening a book empties the search box, which writes the history: not before it was read.
+    selectSection(QStringLiteral("01,Раздел А"));
+    find<QComboBox>("PosEdit")->setEditText(QStringLiteral("слово"));
+    clickRow(0);
+    EXPECT_TRUE(searchText().isEmpty());
+    ASSERT_FALSE(window->deferredStartDone());
     ASSERT_TRUE(closeWindow());
     EXPECT_EQ(lib.read(QStringLiteral("system/PosMemory.txt")), QByteArray("love\r\n"));
     EXPECT_EQ(lib.read(QStringLiteral("system/History1.txt")), QByteArray("Title\r\n"));
@@ -185,17 +190,17 @@ TEST_F(WindowTest, FoldersThatCannotBeListedDoNotStopTheStart) {
     QFile::link(lib.path(QStringLiteral("03,Петля")), lib.path(QStringLiteral("03,Петля")));
     QFile::link(lib.path(QStringLiteral("нет")), lib.path(QStringLiteral("04,Пусто")));
     start();
-    EXPECT_EQ(book().ShellTreeView1->rootNode()->childCount(), 2);
+    EXPECT_EQ(catalogs()->rootNode()->childCount(), 2);
     selectSection(QStringLiteral("01,Раздел А"));
-    EXPECT_EQ(book().tableModel->rowCount(), 2);
+    EXPECT_EQ(table()->rowCount(), 2);
     EXPECT_TRUE(closeWindow());
 }
 
 TEST_F(WindowTest, YesToTheCloseQuestionAsksForAFileForANewText) {
     buildLibrary();
     start();
-    window->Memo3->setPlainText(QStringLiteral("новый текст"));
-    window->Memo3->document()->setModified(true);
+    find<QPlainTextEdit>("Memo3")->setPlainText(QStringLiteral("новый текст"));
+    find<QPlainTextEdit>("Memo3")->document()->setModified(true);
     dialogs.answers = {Dialogs::Answer::Yes};
     EXPECT_FALSE(closeWindow()); // no file chosen: nothing saved, the window stays
     dialogs.answers = {Dialogs::Answer::Yes};
@@ -209,8 +214,7 @@ TEST_F(WindowTest, CloseBeforeTheDeferredStartKeepsTheSettings) {
     buildLibrary();
     lib.write(QStringLiteral("system/Lp.ini"),
               "[Panels]\r\nCombo=0\r\n[Param]\r\nColor2=255\r\nFont21=Arial\r\nDir=/home/u\r\n");
-    window = std::make_unique<MainWindow>(dialogs, lib.programFolder());
-    window->show();
+    create();
     ASSERT_FALSE(window->deferredStartDone());
     ASSERT_TRUE(closeWindow());
     const QByteArray ini = lib.read(QStringLiteral("system/Lp.ini"));
@@ -225,13 +229,13 @@ TEST_F(WindowTest, DeferredStartAppliesFontsAndColours) {
     lib.write(QStringLiteral("system/Lp.ini"), "[Param]\r\nColor2=255\r\nFont23=11\r\nFont25=1\r\n"
                                                "Font22=-2147483640\r\nFont29=65280\r\n");
     start();
-    EXPECT_EQ(window->Memo2->palette().color(QPalette::Base), QColor(255, 0, 0));
-    EXPECT_EQ(window->Memo2->palette().color(QPalette::Text),
-              window->Memo2->palette().color(QPalette::WindowText));
-    EXPECT_EQ(window->Memo3->palette().color(QPalette::Text), QColor(0, 255, 0));
-    EXPECT_EQ(window->Memo2->font().pointSize(), 11);
-    EXPECT_TRUE(window->Memo2->font().bold());
-    EXPECT_FALSE(window->Memo3->font().bold());
-    EXPECT_EQ(window->Memo3->font().pointSize(), 14);
+    EXPECT_EQ(find<QPlainTextEdit>("Memo2")->palette().color(QPalette::Base), QColor(255, 0, 0));
+    EXPECT_EQ(find<QPlainTextEdit>("Memo2")->palette().color(QPalette::Text),
+              find<QPlainTextEdit>("Memo2")->palette().color(QPalette::WindowText));
+    EXPECT_EQ(find<QPlainTextEdit>("Memo3")->palette().color(QPalette::Text), QColor(0, 255, 0));
+    EXPECT_EQ(find<QPlainTextEdit>("Memo2")->font().pointSize(), 11);
+    EXPECT_TRUE(find<QPlainTextEdit>("Memo2")->font().bold());
+    EXPECT_FALSE(find<QPlainTextEdit>("Memo3")->font().bold());
+    EXPECT_EQ(find<QPlainTextEdit>("Memo3")->font().pointSize(), 14);
     ASSERT_TRUE(closeWindow());
 }

@@ -1,12 +1,18 @@
 #include "WindowFixture.h"
 
 #include "BookPanel.h"
+#include "BookTableModel.h"
 #include "FolderTree.h"
+#include "WebView.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
+#include <QTreeView>
 
 void WindowTest::buildLibrary() {
     lib.write(QStringLiteral("01,Первый/01,Раздел А/a.htm"),
@@ -35,25 +41,127 @@ void WindowTest::writeFavourite() {
 }
 
 void WindowTest::start() {
+    window = std::make_unique<MainWindow>(dialogs, lib.programFolder(), 10);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->deferredStartDone(); }, 10000));
+}
+
+void WindowTest::create() {
     window = std::make_unique<MainWindow>(dialogs, lib.programFolder());
     window->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->deferredStartDone(); }, 10000));
 }
 
 bool WindowTest::closeWindow() {
     return window->close();
 }
 
+QAction* WindowTest::action(const char* name) const {
+    return find<QAction>(name);
+}
+
+FolderTree* WindowTest::catalogs() const {
+    return find<FolderTree>("ShellTreeView1");
+}
+
+FolderTree* WindowTest::sections() const {
+    return find<FolderTree>("ShellTreeView2");
+}
+
+BookTableModel* WindowTest::table() const {
+    return qobject_cast<BookTableModel*>(find<QTreeView>("ListView1")->model());
+}
+
+QString WindowTest::header() const {
+    return find<QLabel>("SectLabel")->text();
+}
+
+bool WindowTest::tableVisible() const {
+    return !find<QWidget>("Panel1")->isHidden();
+}
+
+const HistoryJournal& WindowTest::journal() const {
+    return find<BookPanel>("PanBook")->history();
+}
+
+QString WindowTest::searchText() const {
+    return find<QComboBox>("PosEdit")->currentText();
+}
+
+QString WindowTest::searchInfo() const {
+    return find<QLabel>("PosInfo")->text();
+}
+
+void WindowTest::click(const char* name) {
+    QWidget* w = find<QWidget>(name);
+    ASSERT_TRUE(w);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+void WindowTest::showPanel(PanelId id) {
+    switch (id) {
+    case PanelId::Book1:
+        return click("Bm01Lab");
+    case PanelId::Book2:
+        return click("Bm02Lab");
+    case PanelId::Bible:
+        return click("Bm03Lab");
+    case PanelId::Shelf:
+        return action("N47")->trigger();
+    case PanelId::Editor:
+        return action("N44")->trigger();
+    case PanelId::Service:
+        return action("Npp")->trigger();
+    case PanelId::Notes:
+        return action("N46")->trigger();
+    case PanelId::Tutorials:
+        return action("N004")->trigger();
+    }
+}
+
+void WindowTest::clickNode(FolderTree* tree, const QString& folder) {
+    QTreeWidgetItem* node = nullptr;
+    // Expands the way to the folder, as a user would open the nodes above it.
+    const QString selected = tree->selectedPath();
+    ASSERT_TRUE(tree->selectPath(folder)) << folder.toStdString();
+    node = tree->selectedNode();
+    tree->selectPath(selected);
+    tree->scrollToItem(node);
+    const QRect rect = tree->visualItemRect(node);
+    ASSERT_TRUE(rect.isValid());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+    ASSERT_EQ(tree->selectedNode(), node);
+}
+
 void WindowTest::selectCatalog(const QString& folderName) {
-    FolderTree* tree = book().ShellTreeView1;
-    ASSERT_TRUE(tree->selectPath(lib.root() + u'/' + folderName));
-    book().ShellTreeView1Click();
+    clickNode(catalogs(), lib.root() + u'/' + folderName);
 }
 
 void WindowTest::selectSection(const QString& folderName) {
-    FolderTree* tree = book().ShellTreeView2;
-    ASSERT_TRUE(tree->selectPath(tree->rootPath() + u'/' + folderName));
-    book().ShellTreeView2Click();
+    clickNode(sections(), sections()->rootPath() + u'/' + folderName);
+}
+
+int WindowTest::rowOf(const QString& caption) const {
+    BookTableModel* model = table();
+    for (int i = 0; i < model->rowCount(); ++i)
+        if (model->row(i).caption == caption)
+            return i;
+    return -1;
+}
+
+void WindowTest::clickRow(int row, Qt::MouseButton button) {
+    auto* list = find<QTreeView>("ListView1");
+    ASSERT_TRUE(list->isVisible());
+    const QModelIndex index = table()->index(row, 0);
+    list->scrollTo(index);
+    const QRect rect = list->visualRect(index);
+    ASSERT_TRUE(rect.isValid());
+    QTest::mouseClick(list->viewport(), button, {}, rect.center());
+}
+
+void WindowTest::search(const QString& text) {
+    find<QComboBox>("PosEdit")->setEditText(text);
+    click("PosPart");
 }
 
 bool WindowTest::lockFolder(const QString& folderRel, const QString& fileName,
@@ -71,4 +179,8 @@ void WindowTest::unlockFolder(const QString& folderRel, const QString& fileName)
                       {QStringLiteral("-i"), lib.path(folderRel + u'/' + fileName)});
     QFile::setPermissions(lib.path(folderRel),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+WebView* WindowTest::view(const char* name) const {
+    return find<WebView>(name);
 }

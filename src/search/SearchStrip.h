@@ -1,0 +1,64 @@
+#pragma once
+
+#include "SectionSearch.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class Dialogs;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+struct AppState;
+
+// The section search strip (PanelPos): the search box with its history, "Найти", the two
+// options and the counter of occurrences found. The book workspace decides what is searched
+// and where the results go; the strip asks for a search and runs it.
+class SearchStrip : public QWidget {
+    Q_OBJECT
+public:
+    SearchStrip(AppState& state, Dialogs& dialogs, QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+    QString info() const;
+    void setInfo(const QString& text);
+    SearchOptions options() const;
+    void setMatchCase(bool on);
+    void setWholeWord(bool on);
+    void setHints();
+
+    QStringList history() const;
+    void setHistory(const QStringList& items);
+    // The history from its file when the box holds none yet.
+    void loadHistoryIfEmpty();
+    // Empties the box and the counter and writes the history to its file.
+    void ResetSearchBox();
+    // Writes the history at shutdown (once it was loaded).
+    void saveHistory();
+    // Puts "Найти" back to its resting look.
+    void release();
+
+    // Searches the books for the text into the results folder with the counter counting, and
+    // keeps the text in the history.
+    void run(const QList<SearchBook>& books, const QString& text, const QString& resultsFolder,
+             const QString& sectionName);
+
+Q_SIGNALS:
+    // "Найти" clicked or Enter pressed in the box.
+    void searchRequested();
+    void optionsChanged(bool matchCase, bool wholeWord);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    AppState& st;
+    Dialogs& dlg;
+    QLabel* PosImage;
+    QComboBox* PosEdit;
+    QLabel* PosPart;
+    QCheckBox* Check01;
+    QCheckBox* Check02;
+    QLabel* PosInfo;
+};
