@@ -91,6 +91,12 @@ QStringList components(const QString& relative, bool* escapes) {
     return out;
 }
 
+QString joined(const QString& folder, const QString& name) {
+    if (folder.endsWith(u'/'))
+        return folder + name;
+    return folder + u'/' + name;
+}
+
 } // namespace
 
 QString resolve(const QString& folder, const QString& relative) {
@@ -99,7 +105,7 @@ QString resolve(const QString& folder, const QString& relative) {
     const QStringList parts = components(relative, &escapes);
     bool exists = QFileInfo::exists(current);
     for (const QString& part : parts) {
-        const QString exact = current + u'/' + part;
+        const QString exact = joined(current, part);
         if (!exists || QFileInfo::exists(exact)) {
             current = exact;
             exists = exists && QFileInfo::exists(exact);
@@ -110,14 +116,14 @@ QString resolve(const QString& folder, const QString& relative) {
             // A name with characters outside 1251 was stored with "&#N;" in their place.
             const QString read = withReferencesRead(part);
             if (!read.isEmpty())
-                found = QFileInfo::exists(current + u'/' + read) ? read
+                found = QFileInfo::exists(joined(current, read)) ? read
                                                                  : entryIgnoringCase(current, read);
         }
         if (found.isEmpty()) {
             current = exact;
             exists = false;
         } else {
-            current += u'/' + found;
+            current = joined(current, found);
         }
     }
     return current;
@@ -156,6 +162,21 @@ QString resolveInside(const QString& root, const QString& relative) {
         !real.startsWith(realRoot == QLatin1StringView("/") ? realRoot : realRoot + u'/'))
         return {};
     return path;
+}
+
+QString resolveExisting(const QString& fullPath) {
+    if (fullPath.isEmpty() || QFileInfo::exists(fullPath))
+        return fullPath;
+    QString folder = fullPath;
+    for (;;) {
+        const qsizetype slash = folder.lastIndexOf(u'/');
+        if (slash < 0)
+            return fullPath;
+        folder.truncate(slash);
+        const QString existing = folder.isEmpty() ? QStringLiteral("/") : folder;
+        if (QFileInfo(existing).isDir())
+            return resolve(existing, fullPath.mid(slash + 1));
+    }
 }
 
 QString toStored(const QString& programFolder, const QString& fullPath) {

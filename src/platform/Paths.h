@@ -26,6 +26,10 @@ QString resolve(const QString& folder, const QString& relative);
 // symbolic link on the way that leads outside the root's real folder (or to nowhere). An
 // empty result names no file, so the entry counts as a missing one.
 QString resolveInside(const QString& root, const QString& relative);
+// A full local path as resolve() finds it on disk: the path itself when it exists, else its
+// missing components looked up from the nearest folder that exists, exactly and then ignoring
+// case (a page's link to "Glava1.htm" finds "glava1.htm"). Missing components stay as written.
+QString resolveExisting(const QString& fullPath);
 // A full native path made relative to ProgramFolder, written with backslashes; a path
 // outside the folder comes back unchanged (with "/" separators).
 QString toStored(const QString& programFolder, const QString& fullPath);

@@ -141,6 +141,26 @@ TEST(Paths, StoredPathsStayInsideTheLibrary) {
               viaLink + QStringLiteral("/01,Кат/Раздел/book.htm"));
 }
 
+// Links of local pages: a full path whose names differ in case from the files.
+TEST(Paths, ResolveExistingFindsTheFileOfALinkIgnoringCase) {
+    TempLibrary lib;
+    lib.write(QStringLiteral("01,Кат/Раздел/glava1.htm"), "x");
+    lib.write(QStringLiteral("01,Кат/Раздел/Glava1.HTM"), "x");
+    lib.write(QStringLiteral("01,Кат/Раздел/glava2.htm"), "x");
+    const QString base = lib.path(QStringLiteral("01,Кат/Раздел/"));
+    const struct {
+        QString path, expected;
+    } cases[] = {
+        {base + QStringLiteral("Glava1.HTM"), base + QStringLiteral("Glava1.HTM")},
+        {base + QStringLiteral("GLAVA2.htm"), base + QStringLiteral("glava2.htm")},
+        {lib.path(QStringLiteral("01,кат/РАЗДЕЛ/Glava2.htm")), base + QStringLiteral("glava2.htm")},
+        {base + QStringLiteral("нет/Glava2.htm"), base + QStringLiteral("нет/Glava2.htm")},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Paths::resolveExisting(c.path), c.expected) << c.path.toStdString();
+}
+
 TEST(Paths, StoredPathsAndNames) {
     EXPECT_EQ(Paths::toStored(QStringLiteral("/lib/"), QStringLiteral("/lib/01,A/b.htm")),
               QStringLiteral("01,A\\b.htm"));
