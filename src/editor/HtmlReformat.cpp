@@ -66,15 +66,40 @@ QString SplitBeforeTags(const QString& s) {
 }
 
 void LowerCaseTags(QStringList& lines) {
+    // A comment runs from "<!--" to the next "-->", across lines too, and keeps its letters:
+    // it carries the book's author and the shelf's notes. A "<" in text lowers up to the next
+    // ">" but stops at a comment that opens before it.
+    static constexpr QLatin1StringView kOpen("<!--"), kClose("-->");
+    bool inComment = false;
     for (QString& line : lines) {
         qsizetype from = 0;
+        // The next comment opening at or after `from`; found again only once passed, so each
+        // line is scanned a bounded number of times.
+        qsizetype comment = -2;
         for (;;) {
+            if (inComment) {
+                const qsizetype end = line.indexOf(kClose, from);
+                if (end < 0)
+                    break;
+                inComment = false;
+                from = end + kClose.size();
+                continue;
+            }
             const qsizetype open = line.indexOf(u'<', from);
             if (open < 0)
                 break;
-            const qsizetype close = line.indexOf(u'>', open + 1);
+            if (comment != -1 && comment < open)
+                comment = line.indexOf(kOpen, open);
+            if (comment == open) {
+                inComment = true;
+                from = open + kOpen.size();
+                continue;
+            }
+            qsizetype close = line.indexOf(u'>', open + 1);
             if (close < 0)
                 break;
+            if (comment >= 0 && comment < close)
+                close = comment - 1;
             QChar* p = line.data();
             for (qsizetype i = open; i <= close; ++i)
                 p[i] = lowerChar(p[i]);

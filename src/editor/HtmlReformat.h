@@ -13,7 +13,8 @@
 QString SplitBeforeTags(const QString& s);
 
 // In every line, each stretch from a "<" to the next ">" is lower-cased (1251 rules, Cyrillic
-// included). A "<" without a ">" after it changes nothing.
+// included). A "<" without a ">" after it changes nothing. Comments, from "<!--" to the next
+// "-->" (on a later line too), are left exactly as they are.
 void LowerCaseTags(QStringList& lines);
 
 // Runs of blanks become one blank, one trailing blank goes, and empty lines are dropped. Tabs

@@ -59,6 +59,20 @@ QStringList readLinesIfExists(const QString& path) {
     }
 }
 
+QString oneLine(const QString& text) {
+    if (!text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            continue; // CR LF: the LF makes the blank
+        out.append(c == u'\r' || c == u'\n' ? QChar(u' ') : c);
+    }
+    return out;
+}
+
 QByteArray joinLines(const QStringList& lines) {
     QByteArray out;
     qsizetype total = 0;

@@ -22,6 +22,8 @@ QStringList readLinesIfExists(const QString& path);
 void writeLines(const QString& path, const QStringList& lines);
 // Writes raw bytes through QSaveFile; throws IoError on failure.
 void writeBytes(const QString& path, const QByteArray& bytes);
+// The text as one list line: CR LF, CR and LF each become one blank.
+QString oneLine(const QString& text);
 // Joins lines with CR LF after every line, encoded as 1251.
 QByteArray joinLines(const QStringList& lines);
 

@@ -1,5 +1,6 @@
 #include "Favourites.h"
 
+#include "FileGroup.h"
 #include "HistoryJournal.h"
 #include "TextFile.h"
 
@@ -13,19 +14,28 @@ QString fileIn(const QString& systemFolder, int n) {
     return QDir(systemFolder).filePath(QStringLiteral("Best%1.txt").arg(n));
 }
 
+QStringList filesIn(const QString& systemFolder) {
+    return {fileIn(systemFolder, 1), fileIn(systemFolder, 2), fileIn(systemFolder, 3)};
+}
+
+QString recordIn(const QString& systemFolder) {
+    return QDir(systemFolder).filePath(QStringLiteral("Best.commit"));
+}
+
 } // namespace
 
 namespace Favourites {
 
 bool exists(const QString& systemFolder) {
+    // A save cut short may have the first file still set aside.
+    FileGroup::recover(recordIn(systemFolder), filesIn(systemFolder));
     return QFileInfo::exists(fileIn(systemFolder, 1));
 }
 
 QList<BookRow> load(const QString& systemFolder) {
-    const QStringList titles = TextFile::readLinesIfExists(fileIn(systemFolder, 1));
-    const QStringList authors = TextFile::readLinesIfExists(fileIn(systemFolder, 2));
-    const QStringList paths = TextFile::readLinesIfExists(fileIn(systemFolder, 3));
-    return rowsFromColumns(titles, authors, paths);
+    const QList<QStringList> lists =
+        FileGroup::readLines(recordIn(systemFolder), filesIn(systemFolder));
+    return rowsFromColumns(lists.at(0), lists.at(1), lists.at(2));
 }
 
 bool add(const QString& systemFolder, const BookRow& row) {
@@ -34,9 +44,9 @@ bool add(const QString& systemFolder, const BookRow& row) {
         if (stored.caption == row.caption)
             return false;
     BookRow added;
-    added.caption = HistoryJournal::titleFromCaption(row.caption);
-    added.author = row.author;
-    added.path = row.path;
+    added.caption = TextFile::oneLine(HistoryJournal::titleFromCaption(row.caption));
+    added.author = TextFile::oneLine(row.author);
+    added.path = TextFile::oneLine(row.path);
     rows.append(added);
     writeRows(systemFolder, rows);
     return true;
@@ -49,14 +59,11 @@ void writeRows(const QString& systemFolder, const QList<BookRow>& rows) {
         authors.append(row.author);
         paths.append(row.path);
     }
-    TextFile::writeLines(fileIn(systemFolder, 1), titles);
-    TextFile::writeLines(fileIn(systemFolder, 2), authors);
-    TextFile::writeLines(fileIn(systemFolder, 3), paths);
+    FileGroup::writeLines(recordIn(systemFolder), filesIn(systemFolder), {titles, authors, paths});
 }
 
 void clear(const QString& systemFolder) {
-    for (int n = 1; n <= 3; ++n)
-        QFile::remove(fileIn(systemFolder, n));
+    FileGroup::remove(recordIn(systemFolder), filesIn(systemFolder));
 }
 
 } // namespace Favourites

@@ -7,7 +7,9 @@
 
 // The favourites, the program's start page: system/Best1.txt (titles), Best2.txt (authors),
 // Best3.txt (paths), line n of each file one favourite. Nothing is kept in memory: every
-// operation reads the files and, when it changes them, writes all three.
+// operation reads the files and, when it changes them, writes all three together (FileGroup,
+// record system/Best.commit), each field on one line, so a crash during a save leaves all old
+// or all new files.
 namespace Favourites {
 
 inline const QString kDeleteOutsideFavouritesMessage =

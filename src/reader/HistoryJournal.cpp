@@ -1,6 +1,7 @@
 #include "HistoryJournal.h"
 
 #include "Cp1251.h"
+#include "FileGroup.h"
 #include "IoError.h"
 #include "Paths.h"
 #include "TextFile.h"
@@ -13,6 +14,14 @@ namespace {
 
 QString fileIn(const QString& systemFolder, int n) {
     return QDir(systemFolder).filePath(QStringLiteral("History%1.txt").arg(n));
+}
+
+QStringList filesIn(const QString& systemFolder) {
+    return {fileIn(systemFolder, 1), fileIn(systemFolder, 2), fileIn(systemFolder, 3)};
+}
+
+QString recordIn(const QString& systemFolder) {
+    return QDir(systemFolder).filePath(QStringLiteral("History.commit"));
 }
 
 // Makes the list as long as the titles: empty fields added, surplus dropped.
@@ -30,9 +39,10 @@ QString HistoryJournal::titleFromCaption(const QString& caption) {
 }
 
 void HistoryJournal::load(const QString& systemFolder) {
-    const QStringList t = TextFile::readLinesIfExists(fileIn(systemFolder, 1));
-    QStringList a = TextFile::readLinesIfExists(fileIn(systemFolder, 2));
-    QStringList p = TextFile::readLinesIfExists(fileIn(systemFolder, 3));
+    QList<QStringList> lists = FileGroup::readLines(recordIn(systemFolder), filesIn(systemFolder));
+    const QStringList t = lists.at(0);
+    QStringList& a = lists[1];
+    QStringList& p = lists[2];
     fitTo(a, t.size());
     fitTo(p, t.size());
     titles.clear();
@@ -50,17 +60,17 @@ void HistoryJournal::load(const QString& systemFolder) {
 }
 
 void HistoryJournal::save(const QString& systemFolder) const {
-    TextFile::writeLines(fileIn(systemFolder, 1), titles);
-    TextFile::writeLines(fileIn(systemFolder, 2), authors);
-    TextFile::writeLines(fileIn(systemFolder, 3), paths);
+    FileGroup::writeLines(recordIn(systemFolder), filesIn(systemFolder), {titles, authors, paths});
 }
 
-bool HistoryJournal::insert(const QString& title, const QString& author, const QString& path) {
+bool HistoryJournal::insert(const QString& rawTitle, const QString& author, const QString& path) {
+    // An entry is one line of each file: a title or author that spans lines is joined.
+    const QString title = TextFile::oneLine(rawTitle);
     if (titles.contains(title))
         return false;
     titles.prepend(title);
-    authors.prepend(author);
-    paths.prepend(path);
+    authors.prepend(TextFile::oneLine(author));
+    paths.prepend(TextFile::oneLine(path));
     while (titles.size() > kMaxEntries) {
         titles.removeLast();
         authors.removeLast();
@@ -120,6 +130,5 @@ void HistoryJournal::clear(const QString& systemFolder) {
     titles.clear();
     authors.clear();
     paths.clear();
-    for (int n = 1; n <= 3; ++n)
-        QFile::remove(fileIn(systemFolder, n));
+    FileGroup::remove(recordIn(systemFolder), filesIn(systemFolder));
 }

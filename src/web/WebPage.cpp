@@ -1,5 +1,7 @@
 #include "WebPage.h"
 
+#include "Paths.h"
+
 #include <QWebEngineUrlRequestInfo>
 
 WebPage::WebPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
@@ -21,6 +23,19 @@ bool RequestGuard::isLocalScheme(const QString& scheme) {
 
 void RequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
     const QUrl url = info.requestUrl();
+    if (url.isLocalFile()) {
+        // Libraries made on Windows link "Glava1.htm" to a file "glava1.htm": a local address
+        // that names no file goes to the file that the library's own path rules find.
+        const QString path = url.toLocalFile();
+        const QString found = Paths::resolveExisting(path);
+        if (found != path) {
+            QUrl to = QUrl::fromLocalFile(found);
+            to.setQuery(url.query(QUrl::FullyEncoded), QUrl::StrictMode);
+            to.setFragment(url.fragment(QUrl::FullyEncoded), QUrl::StrictMode);
+            info.redirect(to);
+        }
+        return;
+    }
     if (isLocalScheme(url.scheme()))
         return;
     if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame) {

@@ -25,9 +25,11 @@ protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
 };
 
-// Refuses every request for a non-local address (http, https, ftp, ws, ...) while the page shows
-// a local file, or that a local file asks for. A navigation of the whole view that the program
-// itself starts (Navigate, Back, Forward, Refresh) may go to the web.
+// Sends a request for a local file that is not there to the file the library's path rules find
+// (exact names first, then ignoring case, per folder). Refuses every request for a non-local
+// address (http, https, ftp, ws, ...) while the page shows a local file, or that a local file asks
+// for. A navigation of the whole view that the program itself starts (Navigate, Back, Forward,
+// Refresh) may go to the web.
 class RequestGuard : public QWebEngineUrlRequestInterceptor {
     Q_OBJECT
 public:

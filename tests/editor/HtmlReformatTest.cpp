@@ -67,6 +67,52 @@ TEST(LowerCaseTags, LowersOnlyFromLessThanToNextGreaterThan) {
                      }));
 }
 
+// Comments carry the book's author and the shelf's notes: their letters stay, on one line or
+// across several, while the tags around them are lowered.
+TEST(LowerCaseTags, CommentsKeepTheirLetters) {
+    struct Case {
+        const char* name;
+        QStringList in;
+        QStringList out;
+    };
+    const Case cases[] = {
+        {"one line",
+         {QStringLiteral("<P><!-- Автор: Иоанн ЗЛАТОУСТ <B> --><B>Текст</B>")},
+         {QStringLiteral("<p><!-- Автор: Иоанн ЗЛАТОУСТ <B> --><b>Текст</b>")}},
+        {"across lines",
+         {QStringLiteral("<DIV><!-- Заметки ПОЛКИ"), QStringLiteral("<A HREF=X.HTM> ВТОРАЯ"),
+          QStringLiteral("Конец --><I>да</I> <!--СНОВА-->")},
+         {QStringLiteral("<div><!-- Заметки ПОЛКИ"), QStringLiteral("<A HREF=X.HTM> ВТОРАЯ"),
+          QStringLiteral("Конец --><i>да</i> <!--СНОВА-->")}},
+        {"never closed",
+         {QStringLiteral("<!-- ОТКРЫТ"), QStringLiteral("<P>ВСЁ")},
+         {QStringLiteral("<!-- ОТКРЫТ"), QStringLiteral("<P>ВСЁ")}},
+        {"shortest comment and a stray arrow after it",
+         {QStringLiteral("<!---->X--><BR>"), QStringLiteral("<!-->A--><HR>")},
+         {QStringLiteral("<!---->X--><br>"), QStringLiteral("<!-->A--><hr>")}},
+        {"a text \"<\" stops where a comment opens",
+         {QStringLiteral("a < B <!-- АВТОР > --> <I>")},
+         {QStringLiteral("a < b <!-- АВТОР > --> <i>")}},
+        {"comment-like text inside a tag is the tag's",
+         {QStringLiteral("<A TITLE=\"-->\">Б</A>")},
+         {QStringLiteral("<a title=\"-->\">Б</a>")}},
+    };
+    for (const Case& c : cases) {
+        QStringList lines = c.in;
+        LowerCaseTags(lines);
+        EXPECT_EQ(lines, c.out) << c.name;
+    }
+}
+
+// The whole reformat keeps the author's letters in the page's comment.
+TEST(ReformatLines, CommentKeepsTheAuthorsLetters) {
+    const QStringList out =
+        ReformatLines({QStringLiteral("<HTML><HEAD><TITLE>Книга</TITLE><!-- Свт. ИОАНН Златоуст"),
+                       QStringLiteral("Беседы --></HEAD><BODY><P>Текст</P></BODY></HTML>")});
+    EXPECT_TRUE(out.contains(QStringLiteral("<!-- Свт. ИОАНН Златоуст Беседы -->")))
+        << out.join(u'|').toStdString();
+}
+
 TEST(CompactWhitespace, BlanksOnlyAndEmptyLinesDropped) {
     QStringList lines{QStringLiteral("a  b   c  "), QStringLiteral("   "),
                       QStringLiteral(""),           QStringLiteral(" x"),

@@ -83,7 +83,11 @@ TEST(HistoryJournal, RecordPageTakesTitleAuthorAndPathByTheJournalRule) {
     const QList<Case> cases = {
         // The author skips "<!--" and five characters more.
         {"ordinary page", crlf({"<!--Имя: Иоанн-->", "<TITLE>Беседы</Title>"}), "Беседы", "Иоанн"},
-        {"tags on different lines", crlf({"<title>Бесе", "ды</title>"}), "Бесе\r\nды", "Автор"},
+        // A title or author that spans lines is kept on one line: line n of the files is entry n.
+        {"tags on different lines", crlf({"<title>Глава первая:", "о творении</title>"}),
+         "Глава первая: о творении", "Автор"},
+        {"comment on two lines", cp("<!--12345Свт. Василий\nВеликий-->\r<title>T\r</title>"), "T ",
+         "Свт. Василий Великий"},
         {"no title: file name with extension", crlf({"<!--12345Автор книги-->"}), "page.htm",
          "Автор книги"},
         {"no comment", crlf({"<title>T</title>"}), "T", "Автор"},

@@ -216,6 +216,41 @@ TEST_F(WebViewTest, LinksAreCountedAndClicked) {
     EXPECT_EQ(view->LinkCount(), 0);
 }
 
+// A library made on Windows links "Glava1.htm" to a file "glava1.htm", and reformatting lowers
+// links: on a case-sensitive disk the link still finds its file, folder by folder, and a frame
+// named in another case loads too.
+TEST_F(WebViewTest, LinksFindFilesWhoseNameDiffersInCase) {
+    const QString first = lib.write(QStringLiteral("lib/glava1.htm"),
+                                    html(QStringLiteral("Глава 1"), QStringLiteral("<p>1</p>")));
+    const QString second =
+        lib.write(QStringLiteral("lib/Книги/Том 2.htm"),
+                  html(QStringLiteral("Том 2"), QStringLiteral("<p id=\"x\">2</p>")));
+    lib.write(QStringLiteral("lib/frame.htm"), html(QStringLiteral("Рамка"), QString()));
+    const QString page = lib.write(
+        QStringLiteral("lib/Index.htm"),
+        html(QStringLiteral("Оглавление"),
+             QStringLiteral("<a href=\"Glava1.htm\">1</a> <a href=\"книги/ТОМ%202.HTM#x\">2</a>"
+                            "<iframe name=\"f\" src=\"FRAME.htm\"></iframe>")));
+    ASSERT_TRUE(load(page));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return view->FrameTitle(0) == QStringLiteral("Рамка"); }, kTimeout))
+        << qPrintable(view->FrameTitle(0));
+
+    QSignalSpy complete(view.get(), &WebView::DocumentComplete);
+    view->ClickLink(0);
+    ASSERT_TRUE(waitTop(complete));
+    EXPECT_EQ(view->Title(), QStringLiteral("Глава 1"));
+    EXPECT_EQ(view->LocationPath(), first);
+
+    ASSERT_TRUE(load(page));
+    complete.clear();
+    view->ClickLink(1);
+    ASSERT_TRUE(waitTop(complete));
+    EXPECT_EQ(view->Title(), QStringLiteral("Том 2"));
+    EXPECT_EQ(view->LocationPath(), second);
+    EXPECT_EQ(view->engineView()->page()->url().fragment(), QStringLiteral("x"));
+}
+
 TEST_F(WebViewTest, SelectedTextFollowsTheSelection) {
     const QString page =
         lib.write(QStringLiteral("lib/sel.htm"),
