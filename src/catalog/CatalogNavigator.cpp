@@ -394,7 +394,7 @@ void CatalogNavigator::ShowSection() {
     }
     setTableVisible(false);
     st.NavigationHistoryOff = false;
-    const QString page = st.path(url);
+    const QString page = st.storedPath(url);
     if (QFileInfo(page).isFile()) {
         st.CurrentPageAddress = page;
         if (!themesOpen_)
@@ -522,8 +522,8 @@ void CatalogNavigator::OpenTableBook() {
     BookRow row;
     if (!currentRow(&row))
         return;
-    const QString file = st.path(row.path);
-    if (!QFileInfo(file).isFile()) {
+    const QString file = st.storedPath(row.path);
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
         dlg.warning(QStringLiteral("Файл ") + row.caption + QStringLiteral(" отсутствует.") +
                     QStringLiteral("\r\nВозможно он переименован или удалён.") +
                     QStringLiteral("\r\nОбновите настройки раздела!"));

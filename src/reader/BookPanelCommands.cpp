@@ -254,8 +254,13 @@ void BookPanel::PosPartClick() {
 
     QList<SearchBook> books;
     books.reserve(nav->rowCount());
-    for (const BookRow& row : nav->rows())
-        books.append(SearchBook{row.caption, st.path(row.path)});
+    // An entry that would lead out of the library is searched as a missing book of its name.
+    const QString nowhere = st.systemFolder() + QStringLiteral(".outside/");
+    for (const BookRow& row : nav->rows()) {
+        const QString file = st.storedPath(row.path);
+        books.append(
+            SearchBook{row.caption, file.isEmpty() ? nowhere + Paths::fileName(row.path) : file});
+    }
     search->run(books, text, folder, nav->sectionName());
     setTableVisible(false);
     view->web()->Navigate(folder + QStringLiteral("/FindExplore.htm"));

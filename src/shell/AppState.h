@@ -79,6 +79,9 @@ struct AppState {
     QString systemFolder() const { return ProgramFolder + QStringLiteral("system/"); }
     // ProgramFolder plus a relative path (either separator), resolved case-insensitively.
     QString path(const QString& relative) const;
+    // A path stored in a library file (a book's entry, a section's page, the journal): resolved
+    // like path(), or empty when it would lead out of the library.
+    QString storedPath(const QString& stored) const;
     // The number of the book view in front (1 or 2), or 0 after the Notes panel.
     int frontBookView() const {
         return ActiveBookView == BookViewId::AfterNotes ? 0 : static_cast<int>(ActiveBookView);
