@@ -120,6 +120,8 @@ void CatalogNavigator::buildCombos(QWidget* parent) {
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
+    // The text searched is the text typed: no completion from the entries.
+    Combo1->setCompleter(nullptr);
     Combo1->setAccessibleName(
         QStringLiteral("Навигация по разделам\nВвод текста для поиска по разделу"));
     Combo2 = new QComboBox(ComboPan);
@@ -154,16 +156,12 @@ void CatalogNavigator::buildTable(QWidget* parent) {
     ListView1->setMouseTracking(true);
     ListView1->viewport()->setCursor(Qt::PointingHandCursor);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The selected row reads the same with or without the focus (a context menu takes it).
     ListView1->setStyleSheet(QStringLiteral("QTreeView::item{border-right:1px solid #d8d8d8;"
-                                            "border-bottom:1px solid #e4e4e4;padding:2px;}"));
+                                            "border-bottom:1px solid #e4e4e4;padding:2px;}"
+                                            "QTreeView::item:selected{background:#3465a4;"
+                                            "color:white;}"));
     ListView1->viewport()->installEventFilter(this);
-    {
-        // The selected row stays readable when the table does not have the focus.
-        QPalette pal = ListView1->palette();
-        for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
-            pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
-        ListView1->setPalette(pal);
-    }
     tableModel = new BookTableModel(ListView1);
     QStyle* style = Panel1->style();
     tableModel->setIcons({style->standardIcon(QStyle::SP_FileIcon),
@@ -182,6 +180,7 @@ void CatalogNavigator::buildTable(QWidget* parent) {
     auto* label20 = new QLabel(QStringLiteral("Количество книг в разделе:"), Panel1);
     label20->setObjectName(QStringLiteral("Label20"));
     InfoLabel = new QLabel(QStringLiteral("0"), Panel1);
+    InfoLabel->setTextFormat(Qt::PlainText);
     InfoLabel->setObjectName(QStringLiteral("InfoLabel"));
     InfoLabel->setStyleSheet(QStringLiteral("color:#F81003;font-weight:bold;"));
     info->addWidget(label20);
@@ -270,16 +269,26 @@ bool CatalogNavigator::eventFilter(QObject* watched, QEvent* event) {
             Q_EMIT searchMirrorsShown(false);
             return true;
         }
-    } else if (event->type() == QEvent::KeyRelease &&
+    } else if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
                (watched == ShellTreeView1 || watched == ShellTreeView2)) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Return)
+        const bool navigation =
+            key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Return;
+        // The release acts, once the tree has moved, but only after a press in the tree: the
+        // release of the Enter that closed a message box is not a new choice.
+        if (event->type() == QEvent::KeyPress) {
+            pressedKey_ = navigation ? key->key() : 0;
+            pressedIn_ = watched;
+        } else if (navigation && !key->isAutoRepeat() && pressedKey_ == key->key() &&
+                   pressedIn_ == watched) {
+            pressedKey_ = 0;
             runCommand(dlg, [&] {
                 if (watched == ShellTreeView1)
                     ShellTreeView1Click();
                 else
                     ShellTreeView2Click();
             });
+        }
     } else if (event->type() == QEvent::MouseMove && watched == ListView1->viewport()) {
         if (!ListView1->hasFocus() && ListView1->isActiveWindow())
             ListView1->setFocus();

@@ -119,6 +119,9 @@ private:
     AppState& st;
     Dialogs& dlg;
     bool themesOpen_ = false;
+    // The navigation key last pressed in a tree, and the tree.
+    int pressedKey_ = 0;
+    QObject* pressedIn_ = nullptr;
 
     QWidget* trees_;
     FolderTree* ShellTreeView1;

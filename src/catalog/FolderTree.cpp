@@ -34,6 +34,10 @@ FolderTree::FolderTree(QWidget* parent) : QTreeWidget(parent) {
     setUniformRowHeights(true);
     // A double click runs the owner's handler; the tree itself does not toggle the node.
     setExpandsOnDoubleClick(false);
+    // A deep tree scrolls sideways instead of cutting its names.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) { fill(node); });
 }
 

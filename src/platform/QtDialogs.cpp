@@ -1,14 +1,60 @@
 #include "QtDialogs.h"
 
+#include "HiddenAttribute.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
 #include <QFontDialog>
+#include <QHash>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSortFilterProxyModel>
 
 namespace {
+
 const QString kTitle = QStringLiteral("Dedeved-5");
+
+// Folders are "Папка с файлами", as everywhere in the program.
+class FileTypes : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        return info.isDir() ? QStringLiteral("Папка с файлами") : QFileIconProvider::type(info);
+    }
+};
+
+// Leaves out what the library hides: names listed in a folder's .hidden (the working folders)
+// besides the dot names the dialog already leaves out.
+class HiddenNamesFilter : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        auto* model = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!model)
+            return true;
+        const QString folder = model->filePath(parent);
+        auto it = hidden_.find(folder);
+        if (it == hidden_.end())
+            it = hidden_.insert(folder, HiddenAttribute::listedNames(folder));
+        return !it->contains(model->fileName(model->index(row, 0, parent)));
+    }
+
+private:
+    mutable QHash<QString, QStringList> hidden_;
+};
+
+// The program's file dialogs: Qt's own, in Russian, without the hidden folders.
+void prepare(QFileDialog& dlg) {
+    static FileTypes types;
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setIconProvider(&types);
+    dlg.setProxyModel(new HiddenNamesFilter(&dlg));
 }
+
+} // namespace
 
 void QtDialogs::info(const QString& text) {
     QMessageBox::information(parent_, kTitle, text);
@@ -50,6 +96,7 @@ QStringList QtDialogs::qtFilters(const QString& windowsFilter) {
 
 QString QtDialogs::openFile(const QString& filter, int filterIndex, const QString& folder) {
     QFileDialog dlg(parent_, QString(), folder);
+    prepare(dlg);
     dlg.setFileMode(QFileDialog::ExistingFile);
     const QStringList filters = qtFilters(filter);
     dlg.setNameFilters(filters);
@@ -63,6 +110,7 @@ QString QtDialogs::openFile(const QString& filter, int filterIndex, const QStrin
 QString QtDialogs::saveFile(const QString& filter, const QString& defaultExt,
                             const QString& folder) {
     QFileDialog dlg(parent_, QString(), folder);
+    prepare(dlg);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     // The program asks its own replace question.
     dlg.setOption(QFileDialog::DontConfirmOverwrite);

@@ -102,7 +102,8 @@ void BookPanel::buildLayout() {
     SectLabel->setStyleSheet(QStringLiteral(
         "QLabel{color:red;font-weight:bold;font-size:12pt;"
         "background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #f7f1df,stop:1 #e3d7b5);}"));
-    SectLabel->setAccessibleName(QStringLiteral("Заголовок"));
+    // Fed from folder names and page titles: shown as plain text, announced by its text.
+    SectLabel->setTextFormat(Qt::PlainText);
     rv->addWidget(SectLabel);
 
     auto* area = new QWidget(right);

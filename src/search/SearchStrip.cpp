@@ -33,6 +33,8 @@ SearchStrip::SearchStrip(AppState& state, Dialogs& dialogs, QWidget* parent)
     PosEdit->setEditable(true);
     PosEdit->setInsertPolicy(QComboBox::NoInsert);
     PosEdit->setMaxVisibleItems(10);
+    // The text searched is the text typed: the history stays in the list, no completion.
+    PosEdit->setCompleter(nullptr);
     PosEdit->setToolTip(QStringLiteral("Введите текст для поиска"));
     PosEdit->setAccessibleName(QStringLiteral("Введите текст для поиска"));
     PosEdit->installEventFilter(this);
@@ -53,7 +55,7 @@ SearchStrip::SearchStrip(AppState& state, Dialogs& dialogs, QWidget* parent)
     PosInfo = new QLabel(this);
     PosInfo->setObjectName(QStringLiteral("PosInfo"));
     PosInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    PosInfo->setAccessibleName(QStringLiteral("Количество найденных употреблений"));
+    PosInfo->setTextFormat(Qt::PlainText);
     pos->addWidget(PosImage, 0, 0);
     pos->addWidget(PosEdit, 0, 1);
     pos->addWidget(PosPart, 0, 2);

@@ -4,6 +4,7 @@
 #include "WorkingFolders.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -29,16 +30,25 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     Label3->setStyleSheet(QStringLiteral("color:silver;"));
     Label3->setGeometry(10, 6, 480, 18);
 
-    Label1 = new QLabel(QStringLiteral("Пользователю ") + UserFolders::loginName() +
-                            QStringLiteral(", с уважением от составителя программы"),
-                        this);
+    // The greeting and the blessing keep to the left of the picture's name at the lower right;
+    // the greeting wraps, and a user name too long for the place is cut with "…".
+    Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setStyleSheet(QStringLiteral("color:white;font-weight:bold;"));
-    Label1->setGeometry(10, 206, 480, 20);
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    Label1->setGeometry(10, 150, 310, 74);
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    const QString name =
+        QFontMetrics(bold).elidedText(UserFolders::loginName(), Qt::ElideRight, 290);
+    Label1->setText(QStringLiteral("Пользователю ") + name +
+                    QStringLiteral(", с уважением от составителя программы"));
     Label2 = new QLabel(QStringLiteral("Да благословит тебя Господь!"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setStyleSheet(QStringLiteral("color:white;"));
-    Label2->setGeometry(10, 230, 480, 20);
+    Label2->setGeometry(10, 230, 310, 20);
     for (QLabel* l : {Label1, Label2, Label3})
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
 

@@ -176,7 +176,7 @@ void MainWindow::buildBottomStrip() {
     h->addStretch(1);
     DataLab = new QLabel(PanelBot);
     DataLab->setObjectName(QStringLiteral("DataLab"));
-    DataLab->setAccessibleName(QStringLiteral("Дата"));
+    DataLab->setTextFormat(Qt::PlainText);
     h->addWidget(DataLab);
 }
 

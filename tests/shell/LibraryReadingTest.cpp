@@ -5,6 +5,7 @@
 #include "WebView.h"
 #include "WindowFixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QSignalSpy>
@@ -172,5 +173,42 @@ TEST_F(WindowTest, CatalogNodeTakesNoAttachmentAndTreesShowDisplayNames) {
     clickRow(0);
     EXPECT_TRUE(state().AttachWebPageMode); // nothing attached anywhere
     EXPECT_FALSE(lib.read(QStringLiteral("01,Первый/01,Раздел А/01,Раздел А.ini")).contains("URL"));
+    ASSERT_TRUE(closeWindow());
+}
+
+TEST_F(WindowTest, InformationLabelsAreReadByTheirTextAndShowPlainText) {
+    buildLibrary();
+    lib.write(QStringLiteral("01,Первый/03,<u>Жирный/e.htm"),
+              TempLibrary::book(QStringLiteral("<b>Книга</b>"), QStringLiteral("Автор")));
+    start();
+    selectSection(QStringLiteral("03,<u>Жирный"));
+    EXPECT_EQ(header(), QStringLiteral("  <u>Жирный"));
+    for (const char* name : {"SectLabel", "PosInfo", "DataLab", "InfoLabel"}) {
+        auto* label = find<QLabel>(name);
+        EXPECT_TRUE(label->accessibleName().isEmpty()) << name;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
+        ASSERT_TRUE(a) << name;
+        EXPECT_EQ(a->text(QAccessible::Name), label->text()) << name;
+    }
+    ASSERT_TRUE(closeWindow());
+}
+
+TEST_F(WindowTest, TheReleaseOfAnEnterFromElsewhereIsNoNewChoice) {
+    buildLibrary();
+    // Each choice of this section warns: its settings file cannot be written.
+    lib.mkdir(QStringLiteral("01,Первый/02,Раздел Б/02,Раздел Б.ini"));
+    start();
+    FolderTree* tree = sections();
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Down); // "Раздел А"
+    QTest::keyClick(tree, Qt::Key_Down); // "Раздел Б"
+    ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.shown.join(u'\n').toStdString();
+    // The Enter that closed the message box is released over the tree.
+    QTest::keyRelease(tree, Qt::Key_Return);
+    EXPECT_EQ(dialogs.shown.size(), 1);
+    // An Enter pressed in the tree is a choice.
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_EQ(dialogs.shown.size(), 2);
     ASSERT_TRUE(closeWindow());
 }

@@ -6,9 +6,11 @@
 #include <QTreeView>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -197,5 +199,28 @@ TEST_F(WindowTest, SearchAtStartWarnsThatTheCatalogCannotBeSearched) {
               QStringLiteral("warning: Поиск по всему каталогу невозможен!\r\n"
                              "Выберите раздел для поиска."));
     EXPECT_FALSE(view("WB1")->HasDocument());
+    ASSERT_TRUE(closeWindow());
+}
+
+TEST_F(WindowTest, TheTextSearchedIsTheTextTyped) {
+    buildLibrary();
+    lib.writeLines(QStringLiteral("system/PosMemory.txt"), {QStringLiteral("Богородица")});
+    start();
+    selectSection(QStringLiteral("01,Раздел А"));
+    auto* box = find<QComboBox>("PosEdit");
+    box->lineEdit()->setFocus();
+    // Typed letter by letter (the test's key helper knows only Latin keys).
+    for (QChar c : QStringLiteral("Бог")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box->lineEdit(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box->lineEdit(), &release);
+    }
+    EXPECT_EQ(box->currentText(), QStringLiteral("Бог"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    const QByteArray start = lib.read(QStringLiteral("system/find1/FindStart.htm"));
+    EXPECT_TRUE(start.contains("\xc1\xee\xe3"));                              // "Бог"
+    EXPECT_FALSE(start.contains("\xc1\xee\xe3\xee\xf0\xee\xe4\xe8\xf6\xe0")); // "Богородица"
+    EXPECT_EQ(box->itemText(0), QStringLiteral("Богородица")); // the history keeps its list
     ASSERT_TRUE(closeWindow());
 }
