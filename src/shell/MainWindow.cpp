@@ -219,7 +219,11 @@ void MainWindow::buildShortcuts() {
     add("NDown", QStringLiteral("Книга вниз"), QKeySequence(Qt::CTRL | Qt::Key_Down));
     add("NUp", QStringLiteral("Книга вверх"), QKeySequence(Qt::CTRL | Qt::Key_Up));
     add("N36", QStringLiteral("Проба"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
-    add("N45", QStringLiteral("Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(add("N45", QStringLiteral("Сохранить"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+            &QAction::triggered, this, [this] {
+                Panel* front = panelOf(state_.ActivePanel);
+                runCommand(dlg, [front] { front->save(); });
+            });
     // The panels' own window-wide commands.
     Phm->addSeparator();
     for (Panel* p : panels_)

@@ -38,6 +38,8 @@ public:
     virtual void activate(PanelId id) = 0;
     // Another panel is about to come to the front.
     virtual void leave() {}
+    // Ctrl+S ("Сохранить") while this panel is in front.
+    virtual void save() {}
     // The close question; false keeps the window open.
     virtual bool closeQuery() { return true; }
     // What this panel keeps in Lp.ini, handed to the frame's one write at shutdown.
