@@ -7,7 +7,21 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace TextFile {
+
+namespace {
+void (*stepHook)(int) = nullptr;
+void step(int n) {
+    if (stepHook)
+        stepHook(n);
+}
+} // namespace
+
+void setStepHook(void (*hook)(int step)) {
+    stepHook = hook;
+}
 
 QByteArray readBytes(const QString& path) {
     QFile f(path);
@@ -88,13 +102,23 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw IoError(path, f.errorString());
-    if (f.write(bytes) != bytes.size()) {
-        const QString err = f.errorString();
-        f.cancelWriting();
-        throw IoError(path, err);
+    int n = 1;
+    step(n);
+    constexpr qsizetype chunk = 1 << 20;
+    for (qsizetype at = 0; at < bytes.size(); at += chunk) {
+        const qsizetype size = std::min(chunk, bytes.size() - at);
+        if (f.write(bytes.constData() + at, size) != size) {
+            const QString err = f.errorString();
+            f.cancelWriting();
+            throw IoError(path, err);
+        }
+        if (stepHook)
+            f.flush(); // what was written so far is in the file set aside
+        step(++n);
     }
     if (!f.commit())
         throw IoError(path, f.errorString());
+    step(++n);
 }
 
 void writeLines(const QString& path, const QStringList& lines) {
