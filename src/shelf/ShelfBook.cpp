@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringMatcher>
 
 namespace ShelfBook {
 
@@ -24,8 +25,9 @@ QString noteLinkLine(int k) {
 }
 
 qsizetype firstLineWith(const QStringList& lines, const QString& key) {
+    const QStringMatcher matcher(key);
     for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines.at(i).contains(key))
+        if (matcher.indexIn(lines.at(i)) >= 0)
             return i;
     return -1;
 }
@@ -148,10 +150,10 @@ QList<NoteRow> noteRows(const QStringList& lines, const QStringList& linkHrefs,
                         const QString& bookPath) {
     // Where each note anchor's link first stands.
     QHash<QString, qsizetype> linkLine;
+    const QStringMatcher noteHref(kNoteHref);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines.at(i);
-        for (qsizetype at = line.indexOf(kNoteHref); at >= 0;
-             at = line.indexOf(kNoteHref, at + 1)) {
+        for (qsizetype at = noteHref.indexIn(line); at >= 0; at = noteHref.indexIn(line, at + 1)) {
             const qsizetype from = at + kHrefStart.size();
             const qsizetype quote = line.indexOf(u'"', from);
             if (quote < 0)
