@@ -113,7 +113,9 @@ void NotesPanel::buildControls() {
     ListView5->setDragEnabled(true);
     ListView5->setDragDropMode(QAbstractItemView::DragOnly);
     ListView5->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListView5->setStyleSheet(QStringLiteral("QTreeWidget::item{border:1px solid #d8d8d8;}"));
+    ListView5->setStyleSheet(QStringLiteral("QTreeWidget::item{border:1px solid #d8d8d8;}"
+                                            "QTreeWidget::item:selected{background:#3465a4;"
+                                            "color:white;}"));
 
     auto* bottom = new QWidget(right);
     auto* bv = new QVBoxLayout(bottom);

@@ -106,7 +106,9 @@ void ShelfPanel::buildControls() {
     ListView6->setSortingEnabled(true);
     ListView6->sortByColumn(0, Qt::AscendingOrder);
     ListView6->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListView6->setStyleSheet(QStringLiteral("QTreeWidget::item{border:1px solid #d8d8d8;}"));
+    ListView6->setStyleSheet(QStringLiteral("QTreeWidget::item{border:1px solid #d8d8d8;}"
+                                            "QTreeWidget::item:selected{background:#3465a4;"
+                                            "color:white;}"));
     lv->addWidget(ListView6, 3);
     lv->addWidget(TitleStrip("Shelf3PlanIm", QStringLiteral("  Редактор заметок"), left));
     Memo1 = new QPlainTextEdit(left);
