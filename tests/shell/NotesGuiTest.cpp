@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 namespace {
@@ -126,6 +127,56 @@ TEST_F(NotesGuiTest, CreateRenameDiaryAndSaves) {
     memo()->setPlainText(QStringLiteral("вечер"));
     ASSERT_TRUE(closeWindow());
     EXPECT_EQ(lib.read(diaryFile), QByteArray("\xe2\xe5\xf7\xe5\xf0\r\n"));
+}
+
+} // namespace
+
+namespace {
+
+// The editor's look: a bold italic font and a colour kept in Lp.ini over a restart; the default
+// look clears them. The date stamp goes in at the caret and stays on its line.
+TEST_F(NotesGuiTest, LookKeptInTheSettingsAndTheDateStamp) {
+    buildLibrary();
+    lib.mkdir(QStringLiteral("notes/Заметки"));
+    start();
+    showPanel(PanelId::Notes);
+    QFont font(QStringLiteral("DejaVu Serif"), 18);
+    font.setBold(true);
+    font.setItalic(true);
+    dialogs.fonts << font;
+    dialogs.colors << QColor(0x10, 0x20, 0x30);
+    action("FontMem2")->trigger();
+    action("ColorMem2")->trigger();
+    EXPECT_TRUE(memo()->font().bold());
+    EXPECT_EQ(memo()->palette().color(QPalette::Base), QColor(0x10, 0x20, 0x30));
+
+    memo()->setPlainText(QStringLiteral("до после"));
+    QTextCursor caret = memo()->textCursor();
+    caret.setPosition(3);
+    memo()->setTextCursor(caret);
+    action("TimeTB")->trigger();
+    const QString text = memo()->toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("до "))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("после")));
+    EXPECT_FALSE(text.contains(u'\n'));
+    EXPECT_EQ(text.size(),
+              8 + NotesStore::dateStamp(QDateTime::currentDateTime(), QLocale::system()).size());
+    ASSERT_TRUE(closeWindow());
+    const QByteArray ini = lib.read(QStringLiteral("system/Lp.ini"));
+    EXPECT_TRUE(ini.contains("Font24=1\r\n"));
+    EXPECT_TRUE(ini.contains("Font25=1\r\n"));
+    EXPECT_TRUE(ini.contains("Font23=18\r\n"));
+    EXPECT_TRUE(ini.contains("Color2=3153936\r\n")) << ini.toStdString();
+
+    // Restarted: bold and italic again; the default look clears them for the next start.
+    start();
+    showPanel(PanelId::Notes);
+    EXPECT_TRUE(memo()->font().bold());
+    EXPECT_TRUE(memo()->font().italic());
+    action("DefaultMem2")->trigger();
+    EXPECT_FALSE(memo()->font().bold());
+    ASSERT_TRUE(closeWindow());
+    EXPECT_TRUE(lib.read(QStringLiteral("system/Lp.ini")).contains("Font25=0\r\n"));
 }
 
 } // namespace
