@@ -7,6 +7,7 @@
 #include "PanelKit.h"
 #include "ShelfBook.h"
 #include "TextFile.h"
+#include "UserFolders.h"
 #include "WebView.h"
 
 #include <QApplication>
@@ -475,7 +476,8 @@ void ShelfPanel::SaveAllNotesClick() {
         return;
     const QString label = ShelfLabel->text();
     const QString name = ShelfBook::exportFileName(label);
-    TextFile::writeLines(QDir(st.DesktopFolder).filePath(name),
+    const QString desktop = st.DesktopFolder.isEmpty() ? UserFolders::desktop() : st.DesktopFolder;
+    TextFile::writeLines(QDir(desktop).filePath(name),
                          ShelfBook::exportLines(ShelfBookLines, label, st.TodayText));
     dlg.info(QStringLiteral("Все заметки сохранены в файле:\r\n\"") + name +
              QStringLiteral("\"\r\nна рабочем столе."));
