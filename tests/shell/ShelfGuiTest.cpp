@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -117,6 +118,30 @@ TEST_F(ShelfGuiTest, NoteOnASelectedPassageReadBackAfterReopening) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return list()->topLevelItemCount() == 1; }, 5000));
     clickListRow(QStringLiteral("1,моя заметка^^^^вторая строка^^"));
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("моя заметка\n\nвторая строка"));
+
+    // Typed, then the focus leaves the panel: saved.
+    memo->setFocus();
+    memo->setPlainText(QStringLiteral("при уходе"));
+    QLineEdit outside;
+    outside.show();
+    outside.activateWindow();
+    outside.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shelfLines().contains(QStringLiteral("<!--при уходе^^--></p>")); }, 5000));
+    window->activateWindow();
+
+    // All notes to the desktop, under the book's title.
+    state().DesktopFolder = lib.mkdir(QStringLiteral("desk"));
+    action("SaveAllTB")->trigger();
+    const QString exported = QStringLiteral("desk/Заметки по книге  Бытие.txt");
+    ASSERT_TRUE(lib.exists(exported));
+    const QStringList lines = TextFile::readLines(lib.path(exported));
+    EXPECT_EQ(lines.first(), QStringLiteral("Заметки по книге:  Бытие"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("при уходе")));
+    EXPECT_EQ(dialogs.shown.last(),
+              QStringLiteral("info: Все заметки сохранены в файле:\r\n\"Заметки по книге  "
+                             "Бытие.txt\"\r\nна рабочем столе."));
+    dialogs.shown.removeLast();
 
     // Typed and not saved: the close saves it.
     memo->setPlainText(QStringLiteral("перед закрытием"));
