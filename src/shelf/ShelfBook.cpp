@@ -24,11 +24,18 @@ QString noteLinkLine(int k) {
            QStringLiteral("\"></a></p>");
 }
 
+// The first line holding the key. A key with a "#" (links to anchors) is looked for only in
+// the few lines that hold one, found by the quick search for a single character.
 qsizetype firstLineWith(const QStringList& lines, const QString& key) {
     const QStringMatcher matcher(key);
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (matcher.indexIn(lines.at(i)) >= 0)
+    const bool anchor = key.contains(u'#');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (anchor && !line.contains(u'#'))
+            continue;
+        if (matcher.indexIn(line) >= 0)
             return i;
+    }
     return -1;
 }
 
@@ -153,6 +160,8 @@ QList<NoteRow> noteRows(const QStringList& lines, const QStringList& linkHrefs,
     const QStringMatcher noteHref(kNoteHref);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines.at(i);
+        if (!line.contains(u'#'))
+            continue;
         for (qsizetype at = noteHref.indexIn(line); at >= 0; at = noteHref.indexIn(line, at + 1)) {
             const qsizetype from = at + kHrefStart.size();
             const qsizetype quote = line.indexOf(u'"', from);
