@@ -7,6 +7,8 @@
 #include "WebView.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -148,6 +150,49 @@ TEST_F(ShelfGuiTest, NoteOnASelectedPassageReadBackAfterReopening) {
     ASSERT_TRUE(closeWindow());
     EXPECT_TRUE(shelfLines().contains(QStringLiteral("<!--перед закрытием^^--></p>")));
     EXPECT_EQ(dialogs.shown.size(), 1) << dialogs.shown.join(u'|').toStdString();
+}
+
+// Copying a book that is on the shelf again: the new copy replaces it, the old one goes to the
+// trash with its notes, and the note that was open is not written over the new copy.
+TEST_F(ShelfGuiTest, CopyingAgainTrashesTheOldCopyAndWritesNothingOverTheNew) {
+    const QByteArray home = qgetenv("HOME"), data = qgetenv("XDG_DATA_HOME");
+    lib.mkdir(QStringLiteral("share"));
+    qputenv("HOME", QFile::encodeName(lib.root()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(lib.path(QStringLiteral("share"))));
+    buildLibrary();
+    const QByteArray fresh = lib.read(QStringLiteral("01,Первый/01,Раздел А/a.htm"));
+    QStringList old = TextFile::readLines(lib.path(QStringLiteral("01,Первый/01,Раздел А/a.htm")));
+    const qsizetype at = old.indexOf(QStringLiteral("<p>Вначале было слово</p>"));
+    old.insert(at, QStringLiteral("<p><a href=\"#Ls1\" name=\"Ls1\"></a></p>"));
+    old.insert(at + 2, QStringLiteral("<p>"));
+    old.insert(at + 3, QStringLiteral("<!--старая^^--></p>"));
+    lib.writeLines(QStringLiteral("shelf/Бытие.htm"), old);
+    start();
+    showPanel(PanelId::Shelf);
+    openBook();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list()->topLevelItemCount() == 1; }, 5000));
+    clickListRow(QStringLiteral("0,старая^^"));
+    find<QPlainTextEdit>("Memo1")->setPlainText(QStringLiteral("набрано"));
+
+    showPanel(PanelId::Book1);
+    selectSection(QStringLiteral("01,Раздел А"));
+    clickRow(rowOf(QStringLiteral("Бытие")), Qt::RightButton);
+    find<QMenu>("ListView1Popup")->hide();
+    action("CopyShelfPop")->trigger();
+    EXPECT_EQ(lib.read(QStringLiteral("shelf/Бытие.htm")), fresh);
+    const QDir trash(lib.path(QStringLiteral("share/Trash/files")));
+    ASSERT_EQ(trash.entryList(QDir::Files).size(), 1);
+    const QStringList trashed =
+        TextFile::readLines(trash.filePath(trash.entryList(QDir::Files).first()));
+    EXPECT_TRUE(trashed.contains(QStringLiteral("<!--набрано^^--></p>")));
+    action("SaveNote")->trigger();
+    ASSERT_TRUE(closeWindow());
+    EXPECT_EQ(lib.read(QStringLiteral("shelf/Бытие.htm")), fresh);
+    qputenv("HOME", home);
+    if (data.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", data);
 }
 
 } // namespace
