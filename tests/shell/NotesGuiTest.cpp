@@ -179,4 +179,41 @@ TEST_F(NotesGuiTest, LookKeptInTheSettingsAndTheDateStamp) {
     EXPECT_TRUE(lib.read(QStringLiteral("system/Lp.ini")).contains("Font25=0\r\n"));
 }
 
+// Renaming in the list: onto another note's title it is refused and both files stay; a new title
+// renames the file, and the open note follows it.
+TEST_F(NotesGuiTest, RenameInTheList) {
+    buildLibrary();
+    lib.writeLines(QStringLiteral("notes/Заметки/a.txt"), {QStringLiteral("A")});
+    lib.writeLines(QStringLiteral("notes/Заметки/b.txt"), {QStringLiteral("B")});
+    start();
+    showPanel(PanelId::Notes);
+    openFolder(QStringLiteral("Заметки"));
+    openNote(QStringLiteral("a"));
+    const auto renameRow = [&](const QString& text) {
+        list()->setCurrentItem(list()->findItems(QStringLiteral("a"), Qt::MatchExactly).value(0));
+        action("RenNotMem")->trigger();
+        auto* editor = list()->viewport()->findChild<QLineEdit*>();
+        ASSERT_TRUE(editor);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the list takes the text after the key
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // and drops the editor
+    };
+    renameRow(QStringLiteral("b"));
+    EXPECT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(lib.read(QStringLiteral("notes/Заметки/b.txt")), QByteArray("B\r\n"));
+    renameRow(QStringLiteral("../c"));
+    EXPECT_EQ(dialogs.shown.size(), 2);
+    EXPECT_FALSE(lib.exists(QStringLiteral("notes/c.txt")));
+    renameRow(QStringLiteral("c"));
+    EXPECT_TRUE(lib.exists(QStringLiteral("notes/Заметки/c.txt")));
+    EXPECT_FALSE(lib.exists(QStringLiteral("notes/Заметки/a.txt")));
+    memo()->setPlainText(QStringLiteral("C"));
+    action("SaveText")->trigger();
+    EXPECT_EQ(lib.read(QStringLiteral("notes/Заметки/c.txt")), QByteArray("C\r\n"));
+    EXPECT_EQ(lib.read(QStringLiteral("notes/Заметки/b.txt")), QByteArray("B\r\n"));
+    EXPECT_EQ(dialogs.shown.size(), 2);
+}
+
 } // namespace
