@@ -60,7 +60,8 @@ MainWindow::MainWindow(Dialogs& dialogs, const QString& programFolder, int defer
     book_ = new BookPanel(state_, dlg);
     addPanel(book_, {PanelId::Book1, PanelId::Book2});
     addPanel(new BiblePanel(state_, dlg), {PanelId::Bible});
-    addPanel(new ShelfPanel(state_, dlg), {PanelId::Shelf});
+    auto* shelf = new ShelfPanel(state_, dlg);
+    addPanel(shelf, {PanelId::Shelf});
     addPanel(new EditorPanel(state_, dlg), {PanelId::Editor});
     auto* service = new ServicePanel(state_, dlg);
     addPanel(service, {PanelId::Service});
@@ -70,6 +71,10 @@ MainWindow::MainWindow(Dialogs& dialogs, const QString& programFolder, int defer
     for (Panel* panel : panels_)
         connectPanel(panel);
     connect(book_, &Panel::servicePageRequested, service, &ServicePanel::showFile);
+    connect(book_, &Panel::copyToShelfRequested, shelf,
+            [this, shelf](const QString& title, const QString& path) {
+                runCommand(dlg, [&] { shelf->CopyToShelfClick(title, path); });
+            });
 
     buildBottomStrip();
     column->addWidget(PanelBot);
