@@ -1,5 +1,7 @@
 #include "FileOperation.h"
 
+#include "Trash.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -170,7 +172,7 @@ private:
             if (trash) {
                 if (!step(item))
                     return result();
-                if (QFile::moveToTrash(item))
+                if (Trash::MoveToTrash(item))
                     continue;
                 // A file system without a trash of its own: delete for good only on a "yes".
                 if (!ask(QStringLiteral("%1 нельзя поместить в корзину.\r\nУдалить безвозвратно?")

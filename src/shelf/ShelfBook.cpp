@@ -1,6 +1,7 @@
 #include "ShelfBook.h"
 
 #include "TextFile.h"
+#include "Trash.h"
 
 #include <QDir>
 #include <QFile>
@@ -222,7 +223,7 @@ QString copyToShelf(const QString& shelfFolder, const QString& title, const QStr
     if (name.isEmpty() || !QFileInfo(source).isFile())
         return {};
     const QString target = QDir(shelfFolder).filePath(name + QStringLiteral(".htm"));
-    if (QFileInfo::exists(target) && !QFile::moveToTrash(target))
+    if (QFileInfo::exists(target) && !Trash::MoveToTrash(target))
         return {};
     QDir().mkpath(shelfFolder);
     try {

@@ -2,10 +2,12 @@
 #include "FileOperationDialogs.h"
 #include "ScriptedDialogs.h"
 #include "TempLibrary.h"
+#include "Trash.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -441,3 +443,23 @@ TEST(FileOperation, MoveToAnotherFileSystemCopiesThenDeletes) {
 }
 
 } // namespace
+
+TEST(Trash, AFreshAccountGetsItsTrashAndNothingLandsInTheCurrentFolder) {
+    TempLibrary lib;
+    const QString data = lib.path(QStringLiteral("home/.local/share")); // not there yet
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.toLocal8Bit());
+    const QString here = QDir::currentPath();
+    QDir::setCurrent(lib.mkdir(QStringLiteral("cwd")));
+    const QString victim = lib.write(QStringLiteral("victim.htm"), "x");
+    EXPECT_TRUE(Trash::MoveToTrash(victim));
+    EXPECT_FALSE(QFileInfo::exists(victim));
+    EXPECT_TRUE(
+        QDir(lib.path(QStringLiteral("cwd"))).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(lib.exists(QStringLiteral("home/.local/share/Trash/files/victim.htm")));
+    QDir::setCurrent(here);
+    if (oldData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldData);
+}
