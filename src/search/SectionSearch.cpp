@@ -3,6 +3,7 @@
 #include "ByteFinder.h"
 #include "Cp1251.h"
 #include "IoError.h"
+#include "RegularFile.h"
 #include "TextFile.h"
 
 #include <QFile>
@@ -145,50 +146,22 @@ void writeWhole(const QString& path, const QByteArray& bytes) {
 }
 
 // The bytes of one book, read whole into a buffer kept from book to book; a book that is not
-// there (or a folder) gives no bytes. (Reading, not mapping: a book cut short by another
-// program while it is mapped would bring the process down.)
+// there (or a folder) gives no bytes, a pipe or a device is an error. (Reading, not mapping: a book
+// cut short by another program while it is mapped would bring the process down.)
 class BookBytes {
 public:
     void load(const QString& path) {
-        buffer_.resize(0);
-        const QByteArray native = QFile::encodeName(path);
-        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            const int e = errno;
-            // Not there, or its folder cannot be looked into: read as empty. A file that is
-            // there but cannot be opened is an error.
-            struct stat st;
-            if (e == ENOENT || e == ENOTDIR || ::stat(native.constData(), &st) != 0 ||
-                S_ISDIR(st.st_mode))
-                return;
-            throw IoError(path, qt_error_string(e));
-        }
-        struct Closer {
-            int fd;
-            ~Closer() { ::close(fd); }
-        } closer{fd};
-        struct stat st;
-        if (::fstat(fd, &st) != 0)
-            throw IoError(path, qt_error_string(errno));
-        if (S_ISDIR(st.st_mode))
+        const RegularFile::Result r = RegularFile::read(path, buffer_);
+        switch (r.status) {
+        case RegularFile::Status::Ok:
+        case RegularFile::Status::Missing:
+        case RegularFile::Status::Folder:
             return;
-        // The size when opened: bytes added meanwhile are not read, a file cut short meanwhile
-        // gives what it still holds.
-        const qint64 size = st.st_size;
-        buffer_.resize(size);
-        qint64 got = 0;
-        while (got < size) {
-            const ssize_t r = ::read(fd, buffer_.data() + got, size_t(size - got));
-            if (r < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw IoError(path, qt_error_string(errno));
-            }
-            if (r == 0)
-                break;
-            got += r;
+        case RegularFile::Status::NotRegular:
+        case RegularFile::Status::Failed:
+            break;
         }
-        buffer_.resize(got);
+        throw IoError(path, RegularFile::message(r));
     }
     const char* data() const { return buffer_.constData(); }
     qsizetype size() const { return buffer_.size(); }
@@ -666,14 +639,30 @@ void WriteFindExplore(const QString& resultsFolder) {
 SearchOutcome RunSectionSearch(const QList<SearchBook>& books, const QString& text,
                                const SearchOptions& options, const QString& resultsFolder,
                                const QString& sectionName,
-                               const std::function<void(qint64)>& progress) {
+                               const std::function<void(qint64)>& progress,
+                               const std::atomic<bool>* cancel) {
     Scan scan(text, options, resultsFolder);
+    // What this search wrote, removed again when it is cancelled.
+    QStringList written;
+    const auto cancelled = [&] {
+        if (!cancel || !cancel->load())
+            return false;
+        written.append(resultsFolder + QStringLiteral("/FindExplore.htm"));
+        for (const QString& path : std::as_const(written))
+            QFile::remove(path);
+        return true;
+    };
     if (!books.isEmpty()) {
         BookPipeline pipeline(scan, books);
         for (qsizetype i = 0; i < books.size(); ++i) {
+            if (cancelled())
+                return SearchOutcome{0, 0, true};
             BookJob& job = pipeline.take(i);
-            for (const PageFile& page : job.pages)
+            for (const PageFile& page : job.pages) {
+                written.append(page.path);
                 writeWhole(page.path, page.bytes);
+            }
+            written.append(job.copyPath);
             job.copy.write(job.copyPath, job.nativeCopyPath);
             const qint64 total = job.total;
             pipeline.release();
@@ -681,6 +670,8 @@ SearchOutcome RunSectionSearch(const QList<SearchBook>& books, const QString& te
                 progress(total);
         }
     }
+    if (cancelled())
+        return SearchOutcome{0, 0, true};
     scan.finish();
 
     const Texts& t = texts();

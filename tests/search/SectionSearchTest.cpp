@@ -5,9 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -356,6 +360,72 @@ TEST_F(SectionSearch, UnreadableBookThrowsAfterTheBooksBeforeIt) {
     }
     SectionSearchReadAhead(true);
     ::close(fd);
+}
+
+// A pipe named like a book (no program writes to it) stops the search with IoError at once.
+TEST_F(SectionSearch, PipeNamedLikeABookIsRefusedWithoutWaiting) {
+    const QString a = book(QStringLiteral("a.htm"), QStringLiteral("<html>\r\n<p>x слово</p>\r\n"));
+    const QString pipe = lib.path(QStringLiteral("Раздел/b.htm"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    auto searching = std::async(std::launch::async, [&] {
+        try {
+            run({{QStringLiteral("А"), a}, {QStringLiteral("Б"), pipe}}, QStringLiteral("слово"));
+        } catch (const IoError& e) {
+            return e.path();
+        }
+        return QString();
+    });
+    if (searching.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+        FAIL() << "the search waited on the pipe";
+    }
+    EXPECT_EQ(searching.get(), pipe);
+    EXPECT_TRUE(lib.exists(QStringLiteral("system/find1/a.htm")));
+}
+
+// Cancelled between two books, or before the first, the search leaves an empty folder: no
+// copies, no result pages, no frameset.
+TEST_F(SectionSearch, CancelRemovesEverythingWritten) {
+    QList<SearchBook> books;
+    for (int b = 0; b < 6; ++b) {
+        QString text = QStringLiteral("<html>\r\n");
+        for (int i = 0; i < 60; ++i)
+            text += QStringLiteral("<p>x слово</p>\r\n");
+        books.append({QStringLiteral("К"), book(QStringLiteral("b%1.htm").arg(b), text)});
+    }
+    for (bool readAhead : {true, false}) {
+        for (int cancelAfter : {0, 3}) {
+            SCOPED_TRACE(testing::Message() << (readAhead ? "read ahead" : "in turn")
+                                            << ", cancelled after " << cancelAfter);
+            SectionSearchReadAhead(readAhead);
+            QDir(results).removeRecursively();
+            QDir().mkpath(results);
+            WriteFindExplore(results);
+            std::atomic<bool> cancel{cancelAfter == 0};
+            QList<qint64> progress;
+            const SearchOutcome out = RunSectionSearch(
+                books, QStringLiteral("слово"), {}, results, QStringLiteral("Раздел"),
+                [&](qint64 t) {
+                    progress << t;
+                    if (progress.size() == cancelAfter)
+                        cancel = true;
+                },
+                &cancel);
+            EXPECT_TRUE(out.cancelled);
+            EXPECT_EQ(progress.size(), cancelAfter);
+            EXPECT_EQ(
+                QDir(results).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList());
+        }
+    }
+    SectionSearchReadAhead(true);
+    std::atomic<bool> never{false};
+    EXPECT_FALSE(RunSectionSearch(books, QStringLiteral("слово"), {}, results,
+                                  QStringLiteral("Раздел"), {}, &never)
+                     .cancelled);
+    EXPECT_TRUE(lib.exists(QStringLiteral("system/find1/FindResult 4.htm")));
 }
 
 TEST_F(SectionSearch, WriteFailureThrows) {
