@@ -189,12 +189,31 @@ public:
     QByteArray& made() { return made_; }
     void madeSince(qsizetype at) { add(false, at, made_.size() - at); }
 
-    void write(const QString& path, const QByteArray& nativePath) {
+    // Ends the copy. A copy of many pieces (a book with many hits) is joined into one buffer
+    // here, on the thread that makes it: the kernel takes one long piece much faster than
+    // thousands of short ones.
+    void finish() {
         iov_.resize(0);
+        if (pieces_.size() > kMaxPieces) {
+            qsizetype total = 0;
+            for (const Piece& p : pieces_)
+                total += p.size;
+            joined_.resize(total);
+            char* d = joined_.data();
+            for (const Piece& p : pieces_) {
+                std::memcpy(d, (p.fromBook ? book_ : made_.constData()) + p.offset, size_t(p.size));
+                d += p.size;
+            }
+            iov_.append(iovec{joined_.data(), size_t(total)});
+            return;
+        }
         for (const Piece& p : pieces_) {
             const char* base = p.fromBook ? book_ : made_.constData();
             iov_.append(iovec{const_cast<char*>(base + p.offset), size_t(p.size)});
         }
+    }
+    // Writes the finished copy: one gathering write of at most kMaxPieces pieces.
+    void write(const QString& path, const QByteArray& nativePath) {
         writeFile(path, nativePath, iov_.data(), iov_.size());
     }
 
@@ -215,9 +234,11 @@ private:
         }
         pieces_.append(Piece{fromBook, offset, size});
     }
+    static constexpr qsizetype kMaxPieces = 16;
     const char* book_ = nullptr;
     QList<Piece> pieces_;
     QByteArray made_;
+    QByteArray joined_;
     QList<iovec> iov_;
 };
 
@@ -525,6 +546,7 @@ void Scan::book(const SearchBook& b, BookJob& job) {
         }
     }
     copy_->addMade(t.tail);
+    copy_->finish();
     pages_.takeFinished(job.pages);
     job.total = total_;
 }
