@@ -315,7 +315,12 @@ TEST_F(SectionSearch, ManyBooksInOrder) {
             at = entries.indexOf(entry, at);
             ASSERT_GE(at, 0) << "entry " << anchor;
         }
-        EXPECT_TRUE(read(QStringLiteral("b6.htm")).contains(mark(279, QStringLiteral("слово"))));
+        // A copy of many pieces, byte for byte.
+        QString copy = kCopyHead;
+        for (int anchor = 240; anchor < 280; ++anchor)
+            copy += QStringLiteral("<p>x ") + mark(anchor, QStringLiteral("слово")) +
+                    QStringLiteral("</p>\r\n");
+        EXPECT_EQ(read(QStringLiteral("b6.htm")), copy + kTail);
     }
     SectionSearchReadAhead(true);
 }
