@@ -110,10 +110,13 @@ const Texts& texts() {
     return t;
 }
 
-// Creates (or empties) a file, writes the pieces with gathering writes and closes it.
-// Throws IoError.
-void writeFile(const QString& path, const QByteArray& nativePath, iovec* iov, qsizetype count) {
-    const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+// Creates (or empties) a file, writes the pieces with gathering writes and closes it. The name
+// is taken in the folder open as dirFd (AT_FDCWD: the current folder), so the folder's path is
+// not walked again for each of many files; path names the file in errors. Throws IoError.
+void writeFile(int dirFd, const QString& path, const QByteArray& nativeName, iovec* iov,
+               qsizetype count) {
+    const int fd =
+        ::openat(dirFd, nativeName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         throw IoError(path, qt_error_string(errno));
     qsizetype first = 0;
@@ -142,8 +145,32 @@ void writeFile(const QString& path, const QByteArray& nativePath, iovec* iov, qs
 
 void writeWhole(const QString& path, const QByteArray& bytes) {
     iovec one{const_cast<char*>(bytes.constData()), size_t(bytes.size())};
-    writeFile(path, QFile::encodeName(path), &one, 1);
+    writeFile(AT_FDCWD, path, QFile::encodeName(path), &one, 1);
 }
+
+// The results folder, open while a search writes into it.
+class ResultsFolder {
+public:
+    explicit ResultsFolder(const QString& path)
+        : path_(path),
+          fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0)
+            throw IoError(path, qt_error_string(errno));
+    }
+    ~ResultsFolder() { ::close(fd_); }
+    ResultsFolder(const ResultsFolder&) = delete;
+    ResultsFolder& operator=(const ResultsFolder&) = delete;
+    int fd() const { return fd_; }
+    const QString& path() const { return path_; }
+    void write(const QString& name, const QByteArray& bytes) const {
+        iovec one{const_cast<char*>(bytes.constData()), size_t(bytes.size())};
+        writeFile(fd_, path_ + u'/' + name, QFile::encodeName(name), &one, 1);
+    }
+
+private:
+    QString path_;
+    int fd_;
+};
 
 // The bytes of one book, read whole into a buffer kept from book to book; a book that is not
 // there (or a folder) gives no bytes, a pipe or a device is an error. (Reading, not mapping: a book
@@ -213,8 +240,8 @@ public:
         }
     }
     // Writes the finished copy: one gathering write of at most kMaxPieces pieces.
-    void write(const QString& path, const QByteArray& nativePath) {
-        writeFile(path, nativePath, iov_.data(), iov_.size());
+    void write(const ResultsFolder& folder, const QString& name, const QByteArray& nativeName) {
+        writeFile(folder.fd(), folder.path() + u'/' + name, nativeName, iov_.data(), iov_.size());
     }
 
 private:
@@ -322,7 +349,7 @@ int highlight(const char* line, qsizetype len, const ByteFinder& finder, bool wh
 
 // A finished result page, to be written.
 struct PageFile {
-    QString path;
+    QString name;
     QByteArray bytes;
 };
 
@@ -330,9 +357,7 @@ struct PageFile {
 // entries.
 class ResultPages {
 public:
-    explicit ResultPages(const QString& folder) : folder_(folder) {
-        page_.append(texts().pageHead).append(texts().firstPageNote);
-    }
+    ResultPages() { page_.append(texts().pageHead).append(texts().firstPageNote); }
     QByteArray& buffer() { return page_; }
     int number() const { return number_; }
     // Counts one entry just appended; closes the page at 100.
@@ -344,7 +369,7 @@ public:
             .append(QByteArray::number(number_ + 1))
             .append(t.nextLinkEnd)
             .append(t.tail);
-        finished_.append(PageFile{pagePath(number_), std::move(page_)});
+        finished_.append(PageFile{pageName(number_), std::move(page_)});
         page_ = QByteArray();
         page_.append(t.pageHead)
             .append(t.pageLink)
@@ -359,18 +384,16 @@ public:
         into.swap(finished_);
     }
     // Writes the last page.
-    void finish() {
+    void finish(const ResultsFolder& folder) {
         page_.append(texts().tail);
-        writeWhole(pagePath(number_), page_);
+        folder.write(pageName(number_), page_);
     }
 
 private:
     static constexpr int kEntriesPerPage = 100;
-    QString pagePath(int n) const {
-        return folder_ + QStringLiteral("/FindResult ") + QString::number(n) +
-               QStringLiteral(".htm");
+    static QString pageName(int n) {
+        return QStringLiteral("FindResult ") + QString::number(n) + QStringLiteral(".htm");
     }
-    QString folder_;
     QByteArray page_;
     QList<PageFile> finished_;
     int number_ = 1;
@@ -382,8 +405,8 @@ private:
 struct BookJob {
     BookBytes bytes;
     CopyWriter copy;
-    QString copyPath;
-    QByteArray nativeCopyPath;
+    QString copyName;
+    QByteArray nativeCopyName;
     QList<PageFile> pages;
     qint64 total = 0;
     std::exception_ptr error;
@@ -392,16 +415,15 @@ struct BookJob {
 // The scan of one search over all books, with its counters and reusable buffers.
 class Scan {
 public:
-    Scan(const QString& text, const SearchOptions& options, const QString& folder)
+    Scan(const QString& text, const SearchOptions& options)
         : needle_(Cp1251::encode(text)), finder_(needle_, options.matchCase), options_(options),
-          folder_(folder), pages_(folder),
           // A line never holds a line break, so such a text is found nowhere.
           searchable_(!needle_.isEmpty() && !needle_.contains('\r') && !needle_.contains('\n')) {}
 
     // Reads the book and makes its copy and entries into job. Throws IoError.
     void book(const SearchBook& b, BookJob& job);
     qint64 total() const { return total_; }
-    void finish() { pages_.finish(); }
+    void finish(const ResultsFolder& folder) { pages_.finish(folder); }
     int pages() const { return pages_.number(); }
 
 private:
@@ -412,7 +434,6 @@ private:
     QByteArray needle_;
     ByteFinder finder_;
     SearchOptions options_;
-    QString folder_;
     ResultPages pages_;
     bool searchable_;
     qint64 total_ = 0;
@@ -484,8 +505,8 @@ void Scan::foundLine(qsizetype start, qsizetype end) {
 void Scan::book(const SearchBook& b, BookJob& job) {
     const Texts& t = texts();
     const QString name = QFileInfo(b.filePath).fileName();
-    job.copyPath = folder_ + u'/' + name;
-    job.nativeCopyPath = QFile::encodeName(job.copyPath);
+    job.copyName = name;
+    job.nativeCopyName = QFile::encodeName(name);
     fileName_ = Cp1251::encode(name);
     caption_ = Cp1251::encode(b.caption);
     job.bytes.load(b.filePath);
@@ -663,15 +684,16 @@ SearchOutcome RunSectionSearch(const QList<SearchBook>& books, const QString& te
                                const QString& sectionName,
                                const std::function<void(qint64)>& progress,
                                const std::atomic<bool>* cancel) {
-    Scan scan(text, options, resultsFolder);
-    // What this search wrote, removed again when it is cancelled.
+    const ResultsFolder folder(resultsFolder);
+    Scan scan(text, options);
+    // Names of the files this search wrote, removed again when it is cancelled.
     QStringList written;
     const auto cancelled = [&] {
         if (!cancel || !cancel->load())
             return false;
-        written.append(resultsFolder + QStringLiteral("/FindExplore.htm"));
-        for (const QString& path : std::as_const(written))
-            QFile::remove(path);
+        written.append(QStringLiteral("FindExplore.htm"));
+        for (const QString& name : std::as_const(written))
+            ::unlinkat(folder.fd(), QFile::encodeName(name).constData(), 0);
         return true;
     };
     if (!books.isEmpty()) {
@@ -681,11 +703,11 @@ SearchOutcome RunSectionSearch(const QList<SearchBook>& books, const QString& te
                 return SearchOutcome{0, 0, true};
             BookJob& job = pipeline.take(i);
             for (const PageFile& page : job.pages) {
-                written.append(page.path);
-                writeWhole(page.path, page.bytes);
+                written.append(page.name);
+                folder.write(page.name, page.bytes);
             }
-            written.append(job.copyPath);
-            job.copy.write(job.copyPath, job.nativeCopyPath);
+            written.append(job.copyName);
+            job.copy.write(folder, job.copyName, job.nativeCopyName);
             const qint64 total = job.total;
             pipeline.release();
             if (progress)
@@ -694,7 +716,7 @@ SearchOutcome RunSectionSearch(const QList<SearchBook>& books, const QString& te
     }
     if (cancelled())
         return SearchOutcome{0, 0, true};
-    scan.finish();
+    scan.finish(folder);
 
     const Texts& t = texts();
     const QByteArray section = Cp1251::encode(sectionName);
@@ -718,7 +740,7 @@ SearchOutcome RunSectionSearch(const QList<SearchBook>& books, const QString& te
             .append(t.missingEnd)
             .append(t.missingRest);
     }
-    writeWhole(resultsFolder + QStringLiteral("/FindStart.htm"), start);
+    folder.write(QStringLiteral("FindStart.htm"), start);
     // With nothing found, result page 1 holds only its head and tail: finish() wrote it so.
     return SearchOutcome{scan.total(), scan.pages()};
 }
