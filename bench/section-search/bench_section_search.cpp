@@ -13,8 +13,12 @@
 //       a book whose second line is one long line with <hits> hits
 //   bench_section_search search <root> <text> <case|nocase> <whole|part> [show]
 //       one repeated search in <root>/system/find1 (made first when missing); the old results
-//       are flushed to the disk before the clock starts. Prints
-//       "total <n> pages <p> ms <enter to shown page> cleanup_ms <until the old results are gone>"
+//       are written out and dropped from memory before the clock starts (see settle). Prints
+//       "total <n> pages <p> ms <enter to shown page> cleanup_ms <until the old results are gone>
+//       before_ms <removal and section click> search_ms <search> show_ms <navigation>"
+//   bench_section_search settle <path>...
+//       writes out the files under the paths, drops them from memory and waits 3 s (what the
+//       search does to its old results before the clock starts, for the peers' outputs)
 //   bench_section_search results <folder> <text>
 //       the plain search only, into a fresh folder: "total <n> pages <p> ms <t>"
 #include "BookTableModel.h"
@@ -38,6 +42,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <random>
 #include <unistd.h>
 
@@ -189,14 +194,19 @@ int makeLine(const QString& file, int kilobytes, int hits) {
     return 0;
 }
 
-// Removes the old results as the search does before it writes new ones; false when they
-// cannot be removed (the search would stop with its warning).
-bool removeOldResults(const QString& folder) {
+// Takes the old results out of the way as the search does before it writes new ones; false
+// when they cannot be (the search would stop with its warning). The old program deleted them
+// here; now they are renamed aside, and deleted once the new results are shown.
+bool removeOldResults(const QString& folder, QString& aside) {
 #ifdef DEDEVED_BASELINE
+    (void)aside;
     return !QFileInfo::exists(folder) ||
            FileOperation::runQuiet(FileOperation::Op::Delete, {folder}) == FileOperation::Done;
 #else
-    return FolderDisposal::dispose(folder);
+    if (!QFileInfo::exists(folder))
+        return true;
+    aside = FolderDisposal::moveAside(folder);
+    return !aside.isEmpty();
 #endif
 }
 
@@ -239,6 +249,38 @@ bool showPage(WebView& view, const QString& page) {
     return shown;
 }
 
+// Drops the cached pages of every file under path (after writing them out), so the memory they
+// held goes back to the system and the files are read from the disk again.
+void evict(const QString& path) {
+    const QFileInfo fi(path);
+    if (fi.isDir() && !fi.isSymLink()) {
+        const QDir dir(path);
+        for (const QString& name :
+             dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System))
+            evict(dir.filePath(name));
+        return;
+    }
+    if (!fi.isFile() || fi.isSymLink())
+        return;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+// The old results as they are when a user searches again some time later: on the disk, no
+// longer in memory, and the memory they held handed back (a virtual machine takes a moment to
+// return freed memory to its host, and writing into returned memory is slower: both sides
+// start from that state). Everything else (the books) stays cached.
+void settle(const QStringList& paths) {
+    ::sync();
+    for (const QString& p : paths)
+        evict(p);
+    ::usleep(3000000);
+}
+
 int search(const QString& root, const QString& text, bool matchCase, bool wholeWord, bool show) {
     const QString section = sectionOf(root);
     const QString results = root + QStringLiteral("/system/find1");
@@ -255,12 +297,12 @@ int search(const QString& root, const QString& text, bool matchCase, bool wholeW
             return 1;
         }
     }
-    // The old results as a user's disk holds them: written out, not only in memory.
-    ::sync();
+    settle({results});
 
     QElapsedTimer t;
     t.start();
-    if (!removeOldResults(results) || !QDir().mkpath(results)) {
+    QString aside;
+    if (!removeOldResults(results, aside) || !QDir().mkpath(results)) {
         std::fprintf(stderr, "the old results cannot be removed\n");
         return 1;
     }
@@ -271,19 +313,26 @@ int search(const QString& root, const QString& text, bool matchCase, bool wholeW
     books.reserve(model.rowCount());
     for (const BookRow& row : model.rows())
         books.append(SearchBook{row.caption, root + u'/' + QString(row.path).replace(u'\\', u'/')});
+    const qint64 searchFrom = t.nsecsElapsed();
     const SearchOutcome out =
         RunSectionSearch(books, text, {matchCase, wholeWord}, results, kSectionName);
+    const qint64 searchTo = t.nsecsElapsed();
     if (view && !showPage(*view, results + QStringLiteral("/FindExplore.htm"))) {
         std::fprintf(stderr, "the result page was not shown\n");
         return 1;
     }
     const qint64 shownNs = t.nsecsElapsed();
 #ifndef DEDEVED_BASELINE
+    if (!aside.isEmpty())
+        FolderDisposal::deleteInBackground(aside);
     FolderDisposal::waitForAll();
 #endif
     const qint64 cleanNs = t.nsecsElapsed();
-    std::printf("total %lld pages %d ms %.1f cleanup_ms %.1f\n", static_cast<long long>(out.total),
-                out.resultPages, double(shownNs) / 1e6, double(cleanNs) / 1e6);
+    std::printf("total %lld pages %d ms %.1f cleanup_ms %.1f before_ms %.1f search_ms %.1f "
+                "show_ms %.1f\n",
+                static_cast<long long>(out.total), out.resultPages, double(shownNs) / 1e6,
+                double(cleanNs) / 1e6, double(searchFrom) / 1e6,
+                double(searchTo - searchFrom) / 1e6, double(shownNs - searchTo) / 1e6);
     return 0;
 }
 
@@ -317,6 +366,10 @@ int main(int argc, char** argv) {
                       a.value(6) == QLatin1String("show"));
     if (a.size() >= 5 && a[1] == QLatin1String("results"))
         return plainSearch(a[2], a[3], a[4]);
+    if (a.size() >= 3 && a[1] == QLatin1String("settle")) {
+        settle(a.mid(2));
+        return 0;
+    }
     std::fprintf(stderr, "usage: see the comment at the top of bench_section_search.cpp\n");
     return 2;
 }
