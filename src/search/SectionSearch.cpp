@@ -317,33 +317,44 @@ bool isWordBefore(char c) {
     return c == ' ' || c == '"' || c == '>' || c == '(';
 }
 
-int highlight(const char* line, qsizetype len, const ByteFinder& finder, bool wholeWord,
-              qint64 firstAnchor, QByteArray& out) {
+// Highlights the accepted occurrences in the line d[start, end) of a text of n bytes and
+// appends the line to out; returns how many were accepted. known is the first occurrence at or
+// after start when the caller found it already, else -1. The search for the next occurrence runs
+// on past the line's end, so next receives the first occurrence at or after end (-1: none in the
+// text), or -2 when the scan stopped without looking. (The text never holds a line break, so an
+// occurrence that starts in the line ends in it.)
+int highlight(const char* d, qsizetype n, qsizetype start, qsizetype end, qsizetype known,
+              const ByteFinder& finder, bool wholeWord, qint64 firstAnchor, QByteArray& out,
+              qsizetype& next) {
+    next = -2;
     const qsizetype L = finder.size();
     if (L == 0) {
-        out.append(line, len);
+        out.append(d + start, end - start);
         return 0;
     }
     const Texts& t = texts();
-    qsizetype copied = 0;
-    qsizetype scan = 1; // an occurrence at the first byte is never taken
+    qsizetype copied = start;
+    qsizetype scan = start + 1; // an occurrence at the first byte is never taken
     int k = 0;
-    while (scan + L <= len) {
-        const qsizetype o = finder.find(line, len, scan);
-        if (o < 0)
+    while (scan + L <= end) {
+        const qsizetype o = known >= scan ? known : finder.find(d, n, scan);
+        known = -1;
+        if (o < 0 || o + L > end) {
+            next = o;
             break;
-        if (wholeWord && !(o + L < len && isWordAfter(line[o + L]) && isWordBefore(line[o - 1]))) {
+        }
+        if (wholeWord && !(o + L < end && isWordAfter(d[o + L]) && isWordBefore(d[o - 1]))) {
             scan = o + L + 1;
             continue;
         }
         const Decimal anchor(firstAnchor + k);
-        put(out, {QByteArrayView(line + copied, o - copied), t.anchorOpen, anchor.view(),
-                  t.anchorMid, QByteArrayView(line + o, L), t.anchorClose});
+        put(out, {QByteArrayView(d + copied, o - copied), t.anchorOpen, anchor.view(), t.anchorMid,
+                  QByteArrayView(d + o, L), t.anchorClose});
         copied = o + L;
         ++k;
         scan = o + L + 2;
     }
-    out.append(line + copied, len - copied);
+    out.append(d + copied, end - copied);
     return k;
 }
 
@@ -429,7 +440,7 @@ public:
 private:
     int pageCountTo(qsizetype lineEnd);
     void appendEntry(int pageCount, qint64 totalBefore, QByteArrayView line);
-    void foundLine(qsizetype start, qsizetype end);
+    qsizetype foundLine(qsizetype start, qsizetype end, qsizetype known);
 
     QByteArray needle_;
     ByteFinder finder_;
@@ -483,13 +494,15 @@ void Scan::appendEntry(int pageCount, qint64 totalBefore, QByteArrayView line) {
     }
 }
 
-// One line that holds the text somewhere: highlighted into the copy, with an entry when an
-// occurrence was accepted.
-void Scan::foundLine(qsizetype start, qsizetype end) {
+// One line that holds the text somewhere (first at known): highlighted into the copy, with an
+// entry when an occurrence was accepted. Returns the next occurrence as highlight() gives it.
+qsizetype Scan::foundLine(qsizetype start, qsizetype end, qsizetype known) {
     const int pageCount = pageCountTo(end);
     QByteArray& made = copy_->made();
     const qsizetype at = made.size();
-    const int k = highlight(d_ + start, end - start, finder_, options_.wholeWord, total_, made);
+    qsizetype next = -2;
+    const int k =
+        highlight(d_, n_, start, end, known, finder_, options_.wholeWord, total_, made, next);
     const qint64 before = total_;
     total_ += k;
     if (k > 0) {
@@ -500,6 +513,7 @@ void Scan::foundLine(qsizetype start, qsizetype end) {
     }
     made.append("\r\n");
     copy_->madeSince(at);
+    return next;
 }
 
 void Scan::book(const SearchBook& b, BookJob& job) {
@@ -539,9 +553,9 @@ void Scan::book(const SearchBook& b, BookJob& job) {
             const qsizetype e = findLineBreak(d, n, hit);
             const qsizetype end = e < 0 ? n : e;
             copy_->addBook(pos, start - pos);
-            foundLine(start, end);
+            const qsizetype next = foundLine(start, end, hit);
             pos = e < 0 ? n : e + 2;
-            hit = finder_.find(d, n, pos);
+            hit = next >= -1 ? next : finder_.find(d, n, pos);
         }
         copy_->addBook(pos, n - pos);
         if (pos < n && d[n - 1] != '\n')
@@ -555,8 +569,8 @@ void Scan::book(const SearchBook& b, BookJob& job) {
                                    : (d[e] == '\r' && e + 1 < n && d[e + 1] == '\n') ? e + 2
                                                                                      : e + 1;
             if (hit >= 0 && hit < end) {
-                foundLine(pos, end);
-                hit = finder_.find(d, n, next);
+                const qsizetype after = foundLine(pos, end, hit);
+                hit = after >= -1 ? after : finder_.find(d, n, next);
             } else if (next == end + 2) {
                 copy_->addBook(pos, next - pos);
             } else {
@@ -748,7 +762,9 @@ SearchOutcome RunSectionSearch(const QList<SearchBook>& books, const QString& te
 int HighlightLine(QByteArrayView line, QByteArrayView needle, const SearchOptions& options,
                   qint64 firstAnchor, QByteArray& out) {
     const ByteFinder finder(needle, options.matchCase);
-    return highlight(line.data(), line.size(), finder, options.wholeWord, firstAnchor, out);
+    qsizetype next = -2;
+    return highlight(line.data(), line.size(), 0, line.size(), -1, finder, options.wholeWord,
+                     firstAnchor, out, next);
 }
 
 void SectionSearchReadAhead(bool on) {

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -431,6 +432,48 @@ TEST_F(SectionSearch, CancelRemovesEverythingWritten) {
                                   QStringLiteral("Раздел"), {}, &never)
                      .cancelled);
     EXPECT_TRUE(lib.exists(QStringLiteral("system/find1/FindResult 4.htm")));
+}
+
+// Random books of short lines, with every kind of line break, scanned as a whole against the
+// same lines highlighted one by one: the copy and the total must agree.
+TEST_F(SectionSearch, CopiesAgreeWithLinesHighlightedOneByOne) {
+    std::mt19937 rng(1251);
+    const char* const pieces[] = {"ab", "Ab", "aB", " ", ".", "\"",
+                                  ">",  "(",  "x",  "a", "b", "abab"};
+    const char* const breaks[] = {"\r\n", "\r", "\n"};
+    for (int round = 0; round < 200; ++round) {
+        const bool mixed = round % 2;
+        QByteArray bytes = "first ab line\r\n";
+        QList<QByteArray> lines;
+        const int count = 1 + int(rng() % 12);
+        for (int l = 0; l < count; ++l) {
+            QByteArray line;
+            const int n = 1 + int(rng() % 10); // no empty line: CR then LF would be one break
+            for (int i = 0; i < n; ++i)
+                line += pieces[rng() % std::size(pieces)];
+            lines.append(line);
+            bytes += line;
+            if (l + 1 < count || rng() % 2)
+                bytes += mixed ? breaks[rng() % 3] : "\r\n";
+        }
+        const SearchOptions options{bool(rng() % 2), bool(rng() % 2)};
+        SCOPED_TRACE(testing::Message() << "round " << round << ": " << bytes.toStdString());
+        const QString path = lib.write(QStringLiteral("Раздел/r.htm"), bytes);
+        QDir(results).removeRecursively();
+        QDir().mkpath(results);
+        const SearchOutcome out =
+            RunSectionSearch({{QStringLiteral("К"), path}}, QStringLiteral("ab"), options, results,
+                             QStringLiteral("Р"));
+        QByteArray expected = cp(kCopyHead);
+        qint64 total = 0;
+        for (const QByteArray& line : std::as_const(lines)) {
+            total += HighlightLine(line, "ab", options, total, expected);
+            expected += "\r\n";
+        }
+        expected += cp(kTail);
+        EXPECT_EQ(lib.read(QStringLiteral("system/find1/r.htm")), expected);
+        EXPECT_EQ(out.total, total);
+    }
 }
 
 TEST_F(SectionSearch, WriteFailureThrows) {
