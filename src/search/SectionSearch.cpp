@@ -380,8 +380,11 @@ public:
             .append(QByteArray::number(number_ + 1))
             .append(t.nextLinkEnd)
             .append(t.tail);
+        const qsizetype size = page_.size();
         finished_.append(PageFile{pageName(number_), std::move(page_)});
+        // The next page is about as long: room for it at once, not grown step by step.
         page_ = QByteArray();
+        page_.reserve(size + size / 4);
         page_.append(t.pageHead)
             .append(t.pageLink)
             .append(QByteArray::number(number_))
