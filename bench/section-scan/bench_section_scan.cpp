@@ -1,8 +1,13 @@
 // Driver of the section benchmarks: builds the data and runs the program's own code paths.
+// Built twice by the run script: against this tree, and (with DEDEVED_BASELINE) against the tree
+// the branch started from, so both paths are timed in one run.
 //   bench_section_scan books <section folder> <count> <kilobytes>   write the book files
-//   bench_section_scan settings <file> <rows>                        write a settings file
-//   bench_section_scan scan <section folder> <program folder>        rebuild the section
-//   bench_section_scan show <settings file> <runs>                   show a section vs read lines
+//   bench_section_scan settings <section folder> <rows>             a section of <rows> small
+//                                                                   books and its settings file
+//   bench_section_scan scan <section folder> <program folder>       rebuild the section:
+//                                                                   prints "ms <t>"
+//   bench_section_scan show <section folder>                        the section click, once
+//       after a warm-up: prints "ms <show> peer_ms <read and split the settings file>"
 #include "BookTableModel.h"
 #include "Cp1251.h"
 #include "SectionScan.h"
@@ -13,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cstdio>
@@ -75,7 +81,9 @@ int writeBooks(const QString& folder, int count, int kilobytes) {
     return 0;
 }
 
-int writeSettings(const QString& file, int count) {
+int writeSettings(const QString& section, int count) {
+    QDir().mkpath(section);
+    const QString file = SectionSettings::fileFor(section);
     QRandomGenerator rng(1251);
     QList<BookRow> rows;
     for (int n = 0; n < count; ++n) {
@@ -83,9 +91,12 @@ int writeSettings(const QString& file, int count) {
         r.caption = kWords.at(int(rng.bounded(int(kWords.size())))) +
                     QStringLiteral(" %1, том %2").arg(rng.bounded(100000)).arg(n % 7);
         r.author = QStringLiteral("Автор ") + kWords.at(int(rng.bounded(int(kWords.size()))));
-        r.path =
-            QStringLiteral("01,Каталог\\01,Раздел\\book%1.htm").arg(n, 5, 10, QLatin1Char('0'));
+        const QString name = QStringLiteral("book%1.htm").arg(n, 5, 10, QLatin1Char('0'));
+        r.path = QStringLiteral("01,Каталог\\01,Раздел\\") + name;
         rows.append(r);
+        QFile book(section + u'/' + name);
+        if (!book.open(QIODevice::WriteOnly) || book.write("<html>\r\n</html>\r\n") != 17)
+            return 1;
     }
     SectionSettings::writeRows(file, rows);
     return 0;
@@ -99,34 +110,48 @@ int scan(const QString& section, const QString& programFolder) {
     BookTableModel model;
     model.setRows(result.rows);
     SectionSettings::writeRows(SectionSettings::fileFor(section), model.rows());
-    std::printf("scanned %lld books in %lld ms\n", qlonglong(result.rows.size()),
-                qlonglong(t.elapsed()));
+    std::printf("books %lld ms %.1f\n", qlonglong(result.rows.size()), t.nsecsElapsed() / 1e6);
     return result.unreadable.isEmpty() ? 0 : 1;
 }
 
-int show(const QString& file, int runs) {
-    qint64 best = -1, bestLines = -1;
-    qsizetype rows = 0, lines = 0;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const QStringList l = TextFile::readLines(file);
-        const qint64 e = t.nsecsElapsed();
-        lines = l.size();
-        if (bestLines < 0 || e < bestLines)
-            bestLines = e;
-
-        t.start();
-        BookTableModel model;
-        model.setRows(SectionSettings::readRows(file));
-        const qint64 e2 = t.nsecsElapsed();
-        rows = model.rowCount();
-        if (best < 0 || e2 < best)
-            best = e2;
+// The click on a section whose settings file is up to date: count the books, read the
+// settings file (URL and rows), fill the table sorted by title.
+qsizetype showSection(const QString& section) {
+    BookTableModel model;
+    const int files = CountSectionFiles(section);
+    const QString file = SectionSettings::fileFor(section);
+#ifdef DEDEVED_BASELINE
+    if (QFileInfo(file).isFile()) {
+        const QString url = SectionSettings::readUrl(file);
+        if (url.isEmpty()) {
+            model.setRows(SectionSettings::readRows(file));
+            model.sortBy(0);
+        }
     }
-    std::printf("show: %lld rows in %.2f ms; read and split %lld lines in %.2f ms\n",
-                qlonglong(rows), best / 1e6, qlonglong(lines), bestLines / 1e6);
-    std::printf("section-show ratio: %.2f (goal <= 3)\n", double(best) / double(bestLines));
+#else
+    SectionSettings::Contents contents = SectionSettings::read(file);
+    if (contents.found && contents.url.isEmpty())
+        model.setRows(std::move(contents.rows), 0);
+#endif
+    if (model.rowCount() != files)
+        std::fprintf(stderr, "the settings file lists %d books, the section holds %d\n",
+                     model.rowCount(), files);
+    return model.rowCount();
+}
+
+int show(const QString& section) {
+    const QString file = SectionSettings::fileFor(section);
+    showSection(section);
+    TextFile::readLines(file);
+    QElapsedTimer t;
+    t.start();
+    const qsizetype rows = showSection(section);
+    const qint64 ours = t.nsecsElapsed();
+    t.start();
+    const qsizetype lines = TextFile::readLines(file).size();
+    const qint64 peer = t.nsecsElapsed();
+    std::printf("rows %lld lines %lld ms %.2f peer_ms %.2f\n", qlonglong(rows), qlonglong(lines),
+                ours / 1e6, peer / 1e6);
     return 0;
 }
 
@@ -142,8 +167,8 @@ int main(int argc, char** argv) {
         return writeSettings(a[2], a[3].toInt());
     if (mode == QLatin1String("scan") && a.size() == 4)
         return scan(a[2], a[3]);
-    if (mode == QLatin1String("show") && a.size() == 4)
-        return show(a[2], a[3].toInt());
+    if (mode == QLatin1String("show") && a.size() == 3)
+        return show(a[2]);
     std::fprintf(stderr, "usage: see the comment at the top of bench_section_scan.cpp\n");
     return 2;
 }

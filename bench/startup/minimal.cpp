@@ -1,6 +1,7 @@
 // The smallest program that does what the reader does at start: a window with a web view that
-// shows one local page. Like the reader, which runs its deferred start from a 1000 ms one-shot
-// timer after the window shows, it waits 1000 ms after the page has loaded, then quits.
+// shows one local page. Like the reader, which starts its one-second deferred-start timer when
+// its window is made, it starts a 1000 ms one-shot timer right after making its window; it
+// prints "start done" once that timer has fired and the page has loaded, then quits.
 //
 // Usage: bench_minimal_webview <page.htm>
 #include <QApplication>
@@ -20,14 +21,25 @@ int main(int argc, char** argv) {
     }
     QWebEngineView view;
     view.settings()->setDefaultTextEncoding(QStringLiteral("windows-1251"));
-    bool started = false;
-    QObject::connect(&view, &QWebEngineView::loadFinished, &app, [&](bool ok) {
-        if (started)
+    bool loaded = false, waited = false;
+    const auto finishIfDone = [&] {
+        if (!loaded || !waited)
             return;
-        started = true;
+        std::fputs("start done\n", stdout);
+        std::fflush(stdout);
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    };
+    QObject::connect(&view, &QWebEngineView::loadFinished, &app, [&](bool ok) {
+        if (loaded)
+            return;
+        loaded = true;
         if (!ok)
             std::fprintf(stderr, "the page did not load\n");
-        QTimer::singleShot(1000, &app, &QCoreApplication::quit);
+        finishIfDone();
+    });
+    QTimer::singleShot(1000, &app, [&] {
+        waited = true;
+        finishIfDone();
     });
     view.load(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[1])));
     view.showMaximized();

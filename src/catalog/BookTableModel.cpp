@@ -54,8 +54,14 @@ void BookTableModel::setRows(QList<BookRow> rows) {
     endResetModel();
 }
 
+void BookTableModel::setRows(QList<BookRow> rows, int sortColumn) {
+    if (sortColumn >= 0 && sortColumn < columnCount())
+        sortColumn_ = sortColumn;
+    setRows(std::move(rows));
+}
+
 void BookTableModel::sortBy(int column) {
-    if (column < 0 || column >= columnCount())
+    if (column < 0 || column >= columnCount() || column == sortColumn_)
         return;
     sortColumn_ = column;
     const QList<int> order = sortedOrder(column);

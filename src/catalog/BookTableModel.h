@@ -21,6 +21,8 @@ public:
 
     // Replaces all rows (one model reset) and sorts them by sortColumn().
     void setRows(QList<BookRow> rows);
+    // Sets the sort column and replaces all rows, sorted once by it.
+    void setRows(QList<BookRow> rows, int sortColumn);
     const QList<BookRow>& rows() const { return rows_; }
     const BookRow& row(int i) const { return rows_.at(i); }
     // Removes the rows at these indices (any order, duplicates ignored).
@@ -28,7 +30,8 @@ public:
     void clear();
 
     int sortColumn() const { return sortColumn_; }
-    // Sets the sort column and sorts the whole table by it.
+    // Sets the sort column and sorts the whole table by it; the table is kept sorted, so
+    // asking for the column it is sorted by costs nothing.
     void sortBy(int column);
     // The view's header click; there is no descending order, so the order argument is ignored.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;

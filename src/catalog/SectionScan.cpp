@@ -3,56 +3,58 @@
 #include "BookFile.h"
 #include "Paths.h"
 
-#include <QDirIterator>
+#include "RegularFile.h"
+
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
-// Names of the non-folder entries of the section with a book file name, in name order.
+bool isBookFileName(QByteArrayView name) {
+    const auto endsWith = [&](QByteArrayView suffix) {
+        return name.size() >= suffix.size() &&
+               name.last(suffix.size()).compare(suffix, Qt::CaseInsensitive) == 0;
+    };
+    return endsWith(".htm") || endsWith(".html");
+}
+
+// Calls f(name) for every entry of the folder with a book file name that is not a folder (a
+// link counts as what it leads to; a dangling one is not a folder). Hidden entries included.
+template <typename F> void forEachBookEntry(const QString& folder, F f) {
+    const QByteArray native = QFile::encodeName(folder);
+    DIR* dir = ::opendir(native.constData());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArrayView name(e->d_name);
+        if (e->d_type == DT_DIR || !isBookFileName(name))
+            continue;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st;
+            if (::fstatat(dirFd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode))
+                continue;
+        }
+        f(name);
+    }
+    ::closedir(dir);
+}
+
+// Names of the entries the scan lists, in name order.
 QStringList bookNames(const QString& sectionPath) {
     QStringList names;
-    QDirIterator it(sectionPath,
-                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo fi = it.fileInfo();
-        if (fi.isDir() || !isBookFileName(fi.fileName()))
-            continue;
-        names.append(fi.fileName());
-    }
+    forEachBookEntry(sectionPath, [&](QByteArrayView name) {
+        names.append(QFile::decodeName(name.toByteArray()));
+    });
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
     });
     return names;
-}
-
-// Reads a regular file into buffer (reused between files). Pipes, sockets and devices are refused:
-// reading a FIFO would block.
-bool readInto(const QString& path, QByteArray& buffer) {
-    const QFileInfo fi(path);
-    if (!fi.isFile())
-        return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false;
-    qsizetype size = 0;
-    buffer.resize(std::max<qsizetype>(fi.size() + 1, 4096));
-    for (;;) {
-        if (size == buffer.size())
-            buffer.resize(buffer.size() * 2);
-        const qint64 got = f.read(buffer.data() + size, buffer.size() - size);
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break;
-        size += got;
-    }
-    buffer.truncate(size);
-    return true;
 }
 
 BookRow missingTitleRow() {
@@ -72,25 +74,41 @@ bool isBookFileName(const QString& name) {
 }
 
 int CountSectionFiles(const QString& sectionPath) {
-    return int(bookNames(sectionPath).size());
+    int count = 0;
+    forEachBookEntry(sectionPath, [&](QByteArrayView) { ++count; });
+    return count;
 }
 
-ScanResult ScanSectionBooks(const QString& sectionPath, const QString& programFolder) {
+ScanResult ScanSectionBooks(const QString& sectionPath, const QString& programFolder,
+                            const std::function<void(int, int)>& progress,
+                            const std::atomic<bool>* cancel) {
     ScanResult result;
     const QString section = Paths::withoutTrailingSlash(sectionPath);
     const QString stored = Paths::toStored(programFolder, section);
     const QStringList names = bookNames(section);
     result.rows.reserve(names.size());
     QByteArray buffer;
+    const int total = int(names.size());
+    int done = 0;
+    const auto bookDone = [&] {
+        if (progress)
+            progress(++done, total);
+    };
     for (const QString& name : names) {
-        if (!readInto(section + u'/' + name, buffer)) {
+        if (cancel && cancel->load()) {
+            result.cancelled = true;
+            break;
+        }
+        if (RegularFile::read(section + u'/' + name, buffer).status != RegularFile::Status::Ok) {
             result.unreadable.append(name);
             result.rows.append(missingTitleRow());
+            bookDone();
             continue;
         }
         BookFile::Info info = BookFile::read(buffer);
         if (info.title.isEmpty()) {
             result.rows.append(missingTitleRow());
+            bookDone();
             continue;
         }
         BookRow row;
@@ -99,6 +117,7 @@ ScanResult ScanSectionBooks(const QString& sectionPath, const QString& programFo
         row.path = stored + u'\\' + name;
         row.picture = row.caption == kMissingTitleCaption ? 1 : 0;
         result.rows.append(std::move(row));
+        bookDone();
     }
     return result;
 }

@@ -2,7 +2,7 @@
 
 #include "Cp1251.h"
 #include "IniFile.h"
-#include "IoError.h"
+#include "RegularFile.h"
 #include "TextFile.h"
 
 #include <QFileInfo>
@@ -22,8 +22,11 @@ QString fileFor(const QString& sectionPath) {
     return section + u'/' + QFileInfo(section).fileName() + QStringLiteral(".ini");
 }
 
-QList<BookRow> parseRows(const QByteArray& bytes) {
+Contents parse(const QByteArray& bytes) {
+    Contents out;
+    out.found = true;
     QStringList titles, authors, paths;
+    bool inLp = false, urlFound = false;
     const char* s = bytes.constData();
     const qsizetype n = bytes.size();
     // Lines end at CR, LF or CR LF; each value is decoded straight from the file's bytes.
@@ -40,27 +43,52 @@ QList<BookRow> parseRows(const QByteArray& bytes) {
             list = line.size() > 1 && line.at(1) == 'd' ? &paths : &titles;
         else if (line.at(0) == 'P')
             list = &authors;
-        if (list)
+        if (list) {
             list->append(Cp1251::decode(line.sliced(line.indexOf('=') + 1)));
+            continue;
+        }
+        // The few other lines: a section header, perhaps the URL (a line that starts with L or
+        // P is neither). Read by the settings reader's rules.
+        if (urlFound)
+            continue;
+        const QString text = Cp1251::decode(line);
+        const QString trimmed = text.trimmed();
+        if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
+            inLp = trimmed.mid(1, trimmed.size() - 2)
+                       .trimmed()
+                       .compare(kSection, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype eq = text.indexOf(u'=');
+        if (inLp && eq > 0 &&
+            text.left(eq).trimmed().compare(QLatin1String("URL"), Qt::CaseInsensitive) == 0) {
+            out.url = text.mid(eq + 1).trimmed();
+            urlFound = true;
+        }
     }
-    QList<BookRow> rows = rowsFromColumns(titles, authors, paths);
-    for (BookRow& row : rows)
+    out.rows = rowsFromColumns(titles, authors, paths);
+    for (BookRow& row : out.rows)
         row.picture = row.caption == kMissingTitleCaption ? 1 : 0;
-    return rows;
+    return out;
+}
+
+Contents read(const QString& file) {
+    QByteArray bytes;
+    if (RegularFile::read(file, bytes).status != RegularFile::Status::Ok)
+        return {};
+    return parse(bytes);
+}
+
+QList<BookRow> parseRows(const QByteArray& bytes) {
+    return parse(bytes).rows;
 }
 
 QList<BookRow> readRows(const QString& file) {
-    if (!QFileInfo(file).isFile())
-        return {};
-    try {
-        return parseRows(TextFile::readBytes(file));
-    } catch (const IoError&) {
-        return {};
-    }
+    return read(file).rows;
 }
 
 QString readUrl(const QString& file) {
-    return IniFile(file).readString(kSection, QStringLiteral("URL"), QString()).trimmed();
+    return read(file).url;
 }
 
 QByteArray rowsBytes(const QList<BookRow>& rows) {

@@ -12,6 +12,18 @@ namespace SectionSettings {
 
 QString fileFor(const QString& sectionPath);
 
+// What showing a section needs from its settings file, from one read and one pass.
+struct Contents {
+    bool found = false; // the file is there and could be read
+    QList<BookRow> rows;
+    QString url; // as readUrl gives it
+};
+// Reads the file once (through RegularFile) and gives its rows and URL; a missing or unreadable
+// file gives found = false and nothing else.
+Contents read(const QString& file);
+// The same from the file's bytes.
+Contents parse(const QByteArray& bytes);
+
 // Rows from the file's lines by their first letters, in file order per kind: "L" not followed
 // by "d" gives a title, "P" an author, "Ld" a path; the value is what follows the first "="
 // (the whole line when there is none). Other lines (the section header, URL, keys in lower
@@ -20,7 +32,9 @@ QString fileFor(const QString& sectionPath);
 QList<BookRow> readRows(const QString& file);
 // The same from the file's bytes.
 QList<BookRow> parseRows(const QByteArray& bytes);
-// [Lp] URL; empty when the key or the file is missing.
+// [Lp] URL, found as the settings reader finds it (section and key names in any case, blanks
+// around them and around the value ignored, the first URL of the first [Lp] that has one);
+// empty when the key or the file is missing.
 QString readUrl(const QString& file);
 
 // The file's bytes for these rows: "[Lp]", then L0.., P0.., Ld0.. (1251, CR LF). No URL.

@@ -3,6 +3,7 @@
 #include "ByteFinder.h"
 #include "Cp1251.h"
 #include "IoError.h"
+#include "RegularFile.h"
 #include "TextFile.h"
 
 #include <QFile>
@@ -109,10 +110,13 @@ const Texts& texts() {
     return t;
 }
 
-// Creates (or empties) a file, writes the pieces with gathering writes and closes it.
-// Throws IoError.
-void writeFile(const QString& path, const QByteArray& nativePath, iovec* iov, qsizetype count) {
-    const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+// Creates (or empties) a file, writes the pieces with gathering writes and closes it. The name
+// is taken in the folder open as dirFd (AT_FDCWD: the current folder), so the folder's path is
+// not walked again for each of many files; path names the file in errors. Throws IoError.
+void writeFile(int dirFd, const QString& path, const QByteArray& nativeName, iovec* iov,
+               qsizetype count) {
+    const int fd =
+        ::openat(dirFd, nativeName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         throw IoError(path, qt_error_string(errno));
     qsizetype first = 0;
@@ -141,54 +145,50 @@ void writeFile(const QString& path, const QByteArray& nativePath, iovec* iov, qs
 
 void writeWhole(const QString& path, const QByteArray& bytes) {
     iovec one{const_cast<char*>(bytes.constData()), size_t(bytes.size())};
-    writeFile(path, QFile::encodeName(path), &one, 1);
+    writeFile(AT_FDCWD, path, QFile::encodeName(path), &one, 1);
 }
 
+// The results folder, open while a search writes into it.
+class ResultsFolder {
+public:
+    explicit ResultsFolder(const QString& path)
+        : path_(path),
+          fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0)
+            throw IoError(path, qt_error_string(errno));
+    }
+    ~ResultsFolder() { ::close(fd_); }
+    ResultsFolder(const ResultsFolder&) = delete;
+    ResultsFolder& operator=(const ResultsFolder&) = delete;
+    int fd() const { return fd_; }
+    const QString& path() const { return path_; }
+    void write(const QString& name, const QByteArray& bytes) const {
+        iovec one{const_cast<char*>(bytes.constData()), size_t(bytes.size())};
+        writeFile(fd_, path_ + u'/' + name, QFile::encodeName(name), &one, 1);
+    }
+
+private:
+    QString path_;
+    int fd_;
+};
+
 // The bytes of one book, read whole into a buffer kept from book to book; a book that is not
-// there (or a folder) gives no bytes. (Reading, not mapping: a book cut short by another
-// program while it is mapped would bring the process down.)
+// there (or a folder) gives no bytes, a pipe or a device is an error. (Reading, not mapping: a book
+// cut short by another program while it is mapped would bring the process down.)
 class BookBytes {
 public:
     void load(const QString& path) {
-        buffer_.resize(0);
-        const QByteArray native = QFile::encodeName(path);
-        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            const int e = errno;
-            // Not there, or its folder cannot be looked into: read as empty. A file that is
-            // there but cannot be opened is an error.
-            struct stat st;
-            if (e == ENOENT || e == ENOTDIR || ::stat(native.constData(), &st) != 0 ||
-                S_ISDIR(st.st_mode))
-                return;
-            throw IoError(path, qt_error_string(e));
-        }
-        struct Closer {
-            int fd;
-            ~Closer() { ::close(fd); }
-        } closer{fd};
-        struct stat st;
-        if (::fstat(fd, &st) != 0)
-            throw IoError(path, qt_error_string(errno));
-        if (S_ISDIR(st.st_mode))
+        const RegularFile::Result r = RegularFile::read(path, buffer_);
+        switch (r.status) {
+        case RegularFile::Status::Ok:
+        case RegularFile::Status::Missing:
+        case RegularFile::Status::Folder:
             return;
-        // The size when opened: bytes added meanwhile are not read, a file cut short meanwhile
-        // gives what it still holds.
-        const qint64 size = st.st_size;
-        buffer_.resize(size);
-        qint64 got = 0;
-        while (got < size) {
-            const ssize_t r = ::read(fd, buffer_.data() + got, size_t(size - got));
-            if (r < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw IoError(path, qt_error_string(errno));
-            }
-            if (r == 0)
-                break;
-            got += r;
+        case RegularFile::Status::NotRegular:
+        case RegularFile::Status::Failed:
+            break;
         }
-        buffer_.resize(got);
+        throw IoError(path, RegularFile::message(r));
     }
     const char* data() const { return buffer_.constData(); }
     qsizetype size() const { return buffer_.size(); }
@@ -216,13 +216,32 @@ public:
     QByteArray& made() { return made_; }
     void madeSince(qsizetype at) { add(false, at, made_.size() - at); }
 
-    void write(const QString& path, const QByteArray& nativePath) {
+    // Ends the copy. A copy of many pieces (a book with many hits) is joined into one buffer
+    // here, on the thread that makes it: the kernel takes one long piece much faster than
+    // thousands of short ones.
+    void finish() {
         iov_.resize(0);
+        if (pieces_.size() > kMaxPieces) {
+            qsizetype total = 0;
+            for (const Piece& p : pieces_)
+                total += p.size;
+            joined_.resize(total);
+            char* d = joined_.data();
+            for (const Piece& p : pieces_) {
+                std::memcpy(d, (p.fromBook ? book_ : made_.constData()) + p.offset, size_t(p.size));
+                d += p.size;
+            }
+            iov_.append(iovec{joined_.data(), size_t(total)});
+            return;
+        }
         for (const Piece& p : pieces_) {
             const char* base = p.fromBook ? book_ : made_.constData();
             iov_.append(iovec{const_cast<char*>(base + p.offset), size_t(p.size)});
         }
-        writeFile(path, nativePath, iov_.data(), iov_.size());
+    }
+    // Writes the finished copy: one gathering write of at most kMaxPieces pieces.
+    void write(const ResultsFolder& folder, const QString& name, const QByteArray& nativeName) {
+        writeFile(folder.fd(), folder.path() + u'/' + name, nativeName, iov_.data(), iov_.size());
     }
 
 private:
@@ -242,9 +261,11 @@ private:
         }
         pieces_.append(Piece{fromBook, offset, size});
     }
+    static constexpr qsizetype kMaxPieces = 16;
     const char* book_ = nullptr;
     QList<Piece> pieces_;
     QByteArray made_;
+    QByteArray joined_;
     QList<iovec> iov_;
 };
 
@@ -296,39 +317,50 @@ bool isWordBefore(char c) {
     return c == ' ' || c == '"' || c == '>' || c == '(';
 }
 
-int highlight(const char* line, qsizetype len, const ByteFinder& finder, bool wholeWord,
-              qint64 firstAnchor, QByteArray& out) {
+// Highlights the accepted occurrences in the line d[start, end) of a text of n bytes and
+// appends the line to out; returns how many were accepted. known is the first occurrence at or
+// after start when the caller found it already, else -1. The search for the next occurrence runs
+// on past the line's end, so next receives the first occurrence at or after end (-1: none in the
+// text), or -2 when the scan stopped without looking. (The text never holds a line break, so an
+// occurrence that starts in the line ends in it.)
+int highlight(const char* d, qsizetype n, qsizetype start, qsizetype end, qsizetype known,
+              const ByteFinder& finder, bool wholeWord, qint64 firstAnchor, QByteArray& out,
+              qsizetype& next) {
+    next = -2;
     const qsizetype L = finder.size();
     if (L == 0) {
-        out.append(line, len);
+        out.append(d + start, end - start);
         return 0;
     }
     const Texts& t = texts();
-    qsizetype copied = 0;
-    qsizetype scan = 1; // an occurrence at the first byte is never taken
+    qsizetype copied = start;
+    qsizetype scan = start + 1; // an occurrence at the first byte is never taken
     int k = 0;
-    while (scan + L <= len) {
-        const qsizetype o = finder.find(line, len, scan);
-        if (o < 0)
+    while (scan + L <= end) {
+        const qsizetype o = known >= scan ? known : finder.find(d, n, scan);
+        known = -1;
+        if (o < 0 || o + L > end) {
+            next = o;
             break;
-        if (wholeWord && !(o + L < len && isWordAfter(line[o + L]) && isWordBefore(line[o - 1]))) {
+        }
+        if (wholeWord && !(o + L < end && isWordAfter(d[o + L]) && isWordBefore(d[o - 1]))) {
             scan = o + L + 1;
             continue;
         }
         const Decimal anchor(firstAnchor + k);
-        put(out, {QByteArrayView(line + copied, o - copied), t.anchorOpen, anchor.view(),
-                  t.anchorMid, QByteArrayView(line + o, L), t.anchorClose});
+        put(out, {QByteArrayView(d + copied, o - copied), t.anchorOpen, anchor.view(), t.anchorMid,
+                  QByteArrayView(d + o, L), t.anchorClose});
         copied = o + L;
         ++k;
         scan = o + L + 2;
     }
-    out.append(line + copied, len - copied);
+    out.append(d + copied, end - copied);
     return k;
 }
 
 // A finished result page, to be written.
 struct PageFile {
-    QString path;
+    QString name;
     QByteArray bytes;
 };
 
@@ -336,9 +368,7 @@ struct PageFile {
 // entries.
 class ResultPages {
 public:
-    explicit ResultPages(const QString& folder) : folder_(folder) {
-        page_.append(texts().pageHead).append(texts().firstPageNote);
-    }
+    ResultPages() { page_.append(texts().pageHead).append(texts().firstPageNote); }
     QByteArray& buffer() { return page_; }
     int number() const { return number_; }
     // Counts one entry just appended; closes the page at 100.
@@ -350,8 +380,11 @@ public:
             .append(QByteArray::number(number_ + 1))
             .append(t.nextLinkEnd)
             .append(t.tail);
-        finished_.append(PageFile{pagePath(number_), std::move(page_)});
+        const qsizetype size = page_.size();
+        finished_.append(PageFile{pageName(number_), std::move(page_)});
+        // The next page is about as long: room for it at once, not grown step by step.
         page_ = QByteArray();
+        page_.reserve(size + size / 4);
         page_.append(t.pageHead)
             .append(t.pageLink)
             .append(QByteArray::number(number_))
@@ -365,18 +398,16 @@ public:
         into.swap(finished_);
     }
     // Writes the last page.
-    void finish() {
+    void finish(const ResultsFolder& folder) {
         page_.append(texts().tail);
-        writeWhole(pagePath(number_), page_);
+        folder.write(pageName(number_), page_);
     }
 
 private:
     static constexpr int kEntriesPerPage = 100;
-    QString pagePath(int n) const {
-        return folder_ + QStringLiteral("/FindResult ") + QString::number(n) +
-               QStringLiteral(".htm");
+    static QString pageName(int n) {
+        return QStringLiteral("FindResult ") + QString::number(n) + QStringLiteral(".htm");
     }
-    QString folder_;
     QByteArray page_;
     QList<PageFile> finished_;
     int number_ = 1;
@@ -388,8 +419,8 @@ private:
 struct BookJob {
     BookBytes bytes;
     CopyWriter copy;
-    QString copyPath;
-    QByteArray nativeCopyPath;
+    QString copyName;
+    QByteArray nativeCopyName;
     QList<PageFile> pages;
     qint64 total = 0;
     std::exception_ptr error;
@@ -398,27 +429,25 @@ struct BookJob {
 // The scan of one search over all books, with its counters and reusable buffers.
 class Scan {
 public:
-    Scan(const QString& text, const SearchOptions& options, const QString& folder)
+    Scan(const QString& text, const SearchOptions& options)
         : needle_(Cp1251::encode(text)), finder_(needle_, options.matchCase), options_(options),
-          folder_(folder), pages_(folder),
           // A line never holds a line break, so such a text is found nowhere.
           searchable_(!needle_.isEmpty() && !needle_.contains('\r') && !needle_.contains('\n')) {}
 
     // Reads the book and makes its copy and entries into job. Throws IoError.
     void book(const SearchBook& b, BookJob& job);
     qint64 total() const { return total_; }
-    void finish() { pages_.finish(); }
+    void finish(const ResultsFolder& folder) { pages_.finish(folder); }
     int pages() const { return pages_.number(); }
 
 private:
     int pageCountTo(qsizetype lineEnd);
     void appendEntry(int pageCount, qint64 totalBefore, QByteArrayView line);
-    void foundLine(qsizetype start, qsizetype end);
+    qsizetype foundLine(qsizetype start, qsizetype end, qsizetype known);
 
     QByteArray needle_;
     ByteFinder finder_;
     SearchOptions options_;
-    QString folder_;
     ResultPages pages_;
     bool searchable_;
     qint64 total_ = 0;
@@ -468,13 +497,15 @@ void Scan::appendEntry(int pageCount, qint64 totalBefore, QByteArrayView line) {
     }
 }
 
-// One line that holds the text somewhere: highlighted into the copy, with an entry when an
-// occurrence was accepted.
-void Scan::foundLine(qsizetype start, qsizetype end) {
+// One line that holds the text somewhere (first at known): highlighted into the copy, with an
+// entry when an occurrence was accepted. Returns the next occurrence as highlight() gives it.
+qsizetype Scan::foundLine(qsizetype start, qsizetype end, qsizetype known) {
     const int pageCount = pageCountTo(end);
     QByteArray& made = copy_->made();
     const qsizetype at = made.size();
-    const int k = highlight(d_ + start, end - start, finder_, options_.wholeWord, total_, made);
+    qsizetype next = -2;
+    const int k =
+        highlight(d_, n_, start, end, known, finder_, options_.wholeWord, total_, made, next);
     const qint64 before = total_;
     total_ += k;
     if (k > 0) {
@@ -485,13 +516,14 @@ void Scan::foundLine(qsizetype start, qsizetype end) {
     }
     made.append("\r\n");
     copy_->madeSince(at);
+    return next;
 }
 
 void Scan::book(const SearchBook& b, BookJob& job) {
     const Texts& t = texts();
     const QString name = QFileInfo(b.filePath).fileName();
-    job.copyPath = folder_ + u'/' + name;
-    job.nativeCopyPath = QFile::encodeName(job.copyPath);
+    job.copyName = name;
+    job.nativeCopyName = QFile::encodeName(name);
     fileName_ = Cp1251::encode(name);
     caption_ = Cp1251::encode(b.caption);
     job.bytes.load(b.filePath);
@@ -524,9 +556,9 @@ void Scan::book(const SearchBook& b, BookJob& job) {
             const qsizetype e = findLineBreak(d, n, hit);
             const qsizetype end = e < 0 ? n : e;
             copy_->addBook(pos, start - pos);
-            foundLine(start, end);
+            const qsizetype next = foundLine(start, end, hit);
             pos = e < 0 ? n : e + 2;
-            hit = finder_.find(d, n, pos);
+            hit = next >= -1 ? next : finder_.find(d, n, pos);
         }
         copy_->addBook(pos, n - pos);
         if (pos < n && d[n - 1] != '\n')
@@ -540,8 +572,8 @@ void Scan::book(const SearchBook& b, BookJob& job) {
                                    : (d[e] == '\r' && e + 1 < n && d[e + 1] == '\n') ? e + 2
                                                                                      : e + 1;
             if (hit >= 0 && hit < end) {
-                foundLine(pos, end);
-                hit = finder_.find(d, n, next);
+                const qsizetype after = foundLine(pos, end, hit);
+                hit = after >= -1 ? after : finder_.find(d, n, next);
             } else if (next == end + 2) {
                 copy_->addBook(pos, next - pos);
             } else {
@@ -552,6 +584,7 @@ void Scan::book(const SearchBook& b, BookJob& job) {
         }
     }
     copy_->addMade(t.tail);
+    copy_->finish();
     pages_.takeFinished(job.pages);
     job.total = total_;
 }
@@ -666,22 +699,41 @@ void WriteFindExplore(const QString& resultsFolder) {
 SearchOutcome RunSectionSearch(const QList<SearchBook>& books, const QString& text,
                                const SearchOptions& options, const QString& resultsFolder,
                                const QString& sectionName,
-                               const std::function<void(qint64)>& progress) {
-    Scan scan(text, options, resultsFolder);
+                               const std::function<void(qint64)>& progress,
+                               const std::atomic<bool>* cancel) {
+    const ResultsFolder folder(resultsFolder);
+    Scan scan(text, options);
+    // Names of the files this search wrote, removed again when it is cancelled.
+    QStringList written;
+    const auto cancelled = [&] {
+        if (!cancel || !cancel->load())
+            return false;
+        written.append(QStringLiteral("FindExplore.htm"));
+        for (const QString& name : std::as_const(written))
+            ::unlinkat(folder.fd(), QFile::encodeName(name).constData(), 0);
+        return true;
+    };
     if (!books.isEmpty()) {
         BookPipeline pipeline(scan, books);
         for (qsizetype i = 0; i < books.size(); ++i) {
+            if (cancelled())
+                return SearchOutcome{0, 0, true};
             BookJob& job = pipeline.take(i);
-            for (const PageFile& page : job.pages)
-                writeWhole(page.path, page.bytes);
-            job.copy.write(job.copyPath, job.nativeCopyPath);
+            for (const PageFile& page : job.pages) {
+                written.append(page.name);
+                folder.write(page.name, page.bytes);
+            }
+            written.append(job.copyName);
+            job.copy.write(folder, job.copyName, job.nativeCopyName);
             const qint64 total = job.total;
             pipeline.release();
             if (progress)
                 progress(total);
         }
     }
-    scan.finish();
+    if (cancelled())
+        return SearchOutcome{0, 0, true};
+    scan.finish(folder);
 
     const Texts& t = texts();
     const QByteArray section = Cp1251::encode(sectionName);
@@ -705,7 +757,7 @@ SearchOutcome RunSectionSearch(const QList<SearchBook>& books, const QString& te
             .append(t.missingEnd)
             .append(t.missingRest);
     }
-    writeWhole(resultsFolder + QStringLiteral("/FindStart.htm"), start);
+    folder.write(QStringLiteral("FindStart.htm"), start);
     // With nothing found, result page 1 holds only its head and tail: finish() wrote it so.
     return SearchOutcome{scan.total(), scan.pages()};
 }
@@ -713,7 +765,9 @@ SearchOutcome RunSectionSearch(const QList<SearchBook>& books, const QString& te
 int HighlightLine(QByteArrayView line, QByteArrayView needle, const SearchOptions& options,
                   qint64 firstAnchor, QByteArray& out) {
     const ByteFinder finder(needle, options.matchCase);
-    return highlight(line.data(), line.size(), finder, options.wholeWord, firstAnchor, out);
+    qsizetype next = -2;
+    return highlight(line.data(), line.size(), 0, line.size(), -1, finder, options.wholeWord,
+                     firstAnchor, out, next);
 }
 
 void SectionSearchReadAhead(bool on) {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 // The search over the books of a section: highlighted copies of the books and the result pages
@@ -22,8 +23,9 @@ struct SearchBook {
 };
 
 struct SearchOutcome {
-    qint64 total = 0;    // accepted occurrences in all books
-    int resultPages = 1; // number of "FindResult N.htm" pages written
+    qint64 total = 0;       // accepted occurrences in all books
+    int resultPages = 1;    // number of "FindResult N.htm" pages written
+    bool cancelled = false; // stopped by the cancel flag; nothing of it is left in the folder
 };
 
 // Writes FindExplore.htm (the frameset) into the results folder, which must exist.
@@ -32,14 +34,19 @@ void WriteFindExplore(const QString& resultsFolder);
 
 // Scans every book in order and writes into the results folder (which exists and is empty):
 // one highlighted copy per book under the book's file name, "FindResult N.htm" and
-// FindStart.htm. A missing book file is scanned as empty. progress(total) is called after each
-// book. Throws IoError when a book cannot be read or a page cannot be written. The next books
-// are read and scanned on a second thread; progress is called and every file is written from
-// the calling thread, in the books' order.
+// FindStart.htm. A missing book file (or a folder of its name) is scanned as empty; books are
+// read through RegularFile, so a pipe named like a book is refused instead of waited on.
+// progress(total) is called after each book. Throws IoError when a book cannot be read or a
+// page cannot be written. The next books are read and scanned on a second thread; progress is
+// called and every file is written from the calling thread, in the books' order.
+// When *cancel is true before a book (the caller sets it, from progress or from another
+// thread), the search stops there, removes every file it wrote and FindExplore.htm, and returns
+// with cancelled set: the folder is left empty, with no partial result pages.
 SearchOutcome RunSectionSearch(const QList<SearchBook>& books, const QString& text,
                                const SearchOptions& options, const QString& resultsFolder,
                                const QString& sectionName,
-                               const std::function<void(qint64)>& progress = {});
+                               const std::function<void(qint64)>& progress = {},
+                               const std::atomic<bool>* cancel = nullptr);
 
 // Highlights the accepted occurrences of needle in one line of raw 1251 bytes and appends the
 // result to out; the anchors are numbered from firstAnchor. Returns the number accepted.

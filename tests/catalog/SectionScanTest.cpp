@@ -52,6 +52,39 @@ TEST(SectionScan, ListsEveryBookFileOnceAndReportsUnreadableOnes) {
     EXPECT_EQ(CountSectionFiles(lib.path(kSection)), expected.size());
 }
 
+TEST(SectionScan, ReportsProgressAndStopsWhenCancelled) {
+    TempLibrary lib;
+    for (const char* name : {"a.htm", "b.htm", "c.htm", "d.htm"})
+        lib.write(inSection(name), TempLibrary::book(QString::fromUtf8(name), ""));
+    std::atomic<bool> cancel{false};
+    QList<std::pair<int, int>> calls;
+    ScanResult result = ScanSectionBooks(
+        lib.path(kSection), lib.programFolder(),
+        [&](int done, int total) {
+            calls.append({done, total});
+            if (done == 2)
+                cancel = true;
+        },
+        &cancel);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(calls, (QList<std::pair<int, int>>{{1, 4}, {2, 4}}));
+    EXPECT_EQ(result.rows, (QList<BookRow>{bookRow("a.htm", "", kStored + "a.htm"),
+                                           bookRow("b.htm", "", kStored + "b.htm")}));
+
+    calls.clear();
+    cancel = false;
+    result = ScanSectionBooks(
+        lib.path(kSection), lib.programFolder(),
+        [&](int done, int total) {
+            calls.append({done, total});
+        },
+        &cancel);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_EQ(result.rows.size(), 4);
+    EXPECT_EQ(calls.size(), 4);
+    EXPECT_EQ(calls.last(), std::make_pair(4, 4));
+}
+
 TEST(SectionScan, EmptyAndMissingSections) {
     TempLibrary lib;
     lib.mkdir(kSection);

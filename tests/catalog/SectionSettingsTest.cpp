@@ -1,4 +1,6 @@
 #include "SectionSettings.h"
+#include "IniFile.h"
+#include "RegularFile.h"
 #include "TempLibrary.h"
 #include "TestUtil.h"
 
@@ -90,4 +92,40 @@ TEST(SectionSettings, UrlIsKeptByWriteUrlAndDroppedByWriteRows) {
     EXPECT_EQ(SectionSettings::readUrl(file), QString());
     EXPECT_FALSE(lib.read(QStringLiteral("s.ini")).contains("URL"));
     EXPECT_EQ(SectionSettings::readRows(file), rows);
+}
+
+// Showing a section reads its settings file once and takes rows and URL from that one read; the
+// URL is the one the general settings reader finds.
+TEST(SectionSettings, OneReadGivesRowsAndTheUrlTheSettingsReaderFinds) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString url;
+    };
+    const QByteArray rows = "L0=A\r\nP0=x\r\nLd0=a\\a.htm\r\n";
+    const Case cases[] = {
+        {"none", "[Lp]\r\n" + rows, ""},
+        {"after the rows", "[Lp]\r\n" + rows + "URL=01,K\\page.htm\r\n", "01,K\\page.htm"},
+        {"names in any case, blanks around", "[lP]\r\n  url = \xCF.htm  \r\n" + rows, "\u041F.htm"},
+        {"header with blanks", "  [ Lp ]  \r\nURL=p.htm\r\n" + rows, "p.htm"},
+        {"first of two", "[Lp]\r\nURL=first\r\nURL=second\r\n" + rows, "first"},
+        {"only in [Lp]", "URL=before\r\n[Other]\r\nURL=other\r\n[Lp]\r\n" + rows, ""},
+        {"a later [Lp]", "[Lp]\r\n" + rows + "[X]\r\n[LP]\nURL=late", "late"},
+        {"no key before the sign", "[Lp]\r\n=URL\r\n" + rows, ""},
+        {"empty value", "[Lp]\r\nURL=\r\n" + rows, ""},
+    };
+    for (const Case& c : cases) {
+        TempLibrary lib;
+        const QString file = lib.write(QStringLiteral("s.ini"), c.bytes);
+        const quint64 before = RegularFile::openCount();
+        const SectionSettings::Contents got = SectionSettings::read(file);
+        EXPECT_EQ(RegularFile::openCount() - before, 1u) << c.name;
+        EXPECT_TRUE(got.found) << c.name;
+        EXPECT_EQ(got.url, c.url) << c.name;
+        EXPECT_EQ(got.url, IniFile(file).readString("Lp", "URL", {})) << c.name;
+        EXPECT_EQ(got.rows, (QList<BookRow>{bookRow("A", "x", "a\\a.htm")})) << c.name;
+    }
+    TempLibrary lib;
+    EXPECT_FALSE(SectionSettings::read(lib.path(QStringLiteral("missing.ini"))).found);
+    EXPECT_FALSE(SectionSettings::read(lib.mkdir(QStringLiteral("folder.ini"))).found);
 }

@@ -53,6 +53,11 @@ TEST(TableOrder, ModelSortsStablyByTheChosenColumn) {
     EXPECT_EQ(paths(), "21");
     model.sort(0, Qt::DescendingOrder); // the header click: always ascending
     EXPECT_EQ(paths(), "12");
+
+    // Rows given with their column are sorted once, by that column.
+    model.setRows({bookRow("x", "В", "1"), bookRow("y", "А", "2"), bookRow("z", "В", "3")}, 1);
+    EXPECT_EQ(model.sortColumn(), 1);
+    EXPECT_EQ(paths(), "213");
 }
 
 TEST(TableOrder, ModelColumnsRemovalAndPersistentIndexes) {

@@ -5,9 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -311,7 +316,12 @@ TEST_F(SectionSearch, ManyBooksInOrder) {
             at = entries.indexOf(entry, at);
             ASSERT_GE(at, 0) << "entry " << anchor;
         }
-        EXPECT_TRUE(read(QStringLiteral("b6.htm")).contains(mark(279, QStringLiteral("слово"))));
+        // A copy of many pieces, byte for byte.
+        QString copy = kCopyHead;
+        for (int anchor = 240; anchor < 280; ++anchor)
+            copy += QStringLiteral("<p>x ") + mark(anchor, QStringLiteral("слово")) +
+                    QStringLiteral("</p>\r\n");
+        EXPECT_EQ(read(QStringLiteral("b6.htm")), copy + kTail);
     }
     SectionSearchReadAhead(true);
 }
@@ -356,6 +366,114 @@ TEST_F(SectionSearch, UnreadableBookThrowsAfterTheBooksBeforeIt) {
     }
     SectionSearchReadAhead(true);
     ::close(fd);
+}
+
+// A pipe named like a book (no program writes to it) stops the search with IoError at once.
+TEST_F(SectionSearch, PipeNamedLikeABookIsRefusedWithoutWaiting) {
+    const QString a = book(QStringLiteral("a.htm"), QStringLiteral("<html>\r\n<p>x слово</p>\r\n"));
+    const QString pipe = lib.path(QStringLiteral("Раздел/b.htm"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    auto searching = std::async(std::launch::async, [&] {
+        try {
+            run({{QStringLiteral("А"), a}, {QStringLiteral("Б"), pipe}}, QStringLiteral("слово"));
+        } catch (const IoError& e) {
+            return e.path();
+        }
+        return QString();
+    });
+    if (searching.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+        FAIL() << "the search waited on the pipe";
+    }
+    EXPECT_EQ(searching.get(), pipe);
+    EXPECT_TRUE(lib.exists(QStringLiteral("system/find1/a.htm")));
+}
+
+// Cancelled between two books, or before the first, the search leaves an empty folder: no
+// copies, no result pages, no frameset.
+TEST_F(SectionSearch, CancelRemovesEverythingWritten) {
+    QList<SearchBook> books;
+    for (int b = 0; b < 6; ++b) {
+        QString text = QStringLiteral("<html>\r\n");
+        for (int i = 0; i < 60; ++i)
+            text += QStringLiteral("<p>x слово</p>\r\n");
+        books.append({QStringLiteral("К"), book(QStringLiteral("b%1.htm").arg(b), text)});
+    }
+    for (bool readAhead : {true, false}) {
+        for (int cancelAfter : {0, 3}) {
+            SCOPED_TRACE(testing::Message() << (readAhead ? "read ahead" : "in turn")
+                                            << ", cancelled after " << cancelAfter);
+            SectionSearchReadAhead(readAhead);
+            QDir(results).removeRecursively();
+            QDir().mkpath(results);
+            WriteFindExplore(results);
+            std::atomic<bool> cancel{cancelAfter == 0};
+            QList<qint64> progress;
+            const SearchOutcome out = RunSectionSearch(
+                books, QStringLiteral("слово"), {}, results, QStringLiteral("Раздел"),
+                [&](qint64 t) {
+                    progress << t;
+                    if (progress.size() == cancelAfter)
+                        cancel = true;
+                },
+                &cancel);
+            EXPECT_TRUE(out.cancelled);
+            EXPECT_EQ(progress.size(), cancelAfter);
+            EXPECT_EQ(
+                QDir(results).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList());
+        }
+    }
+    SectionSearchReadAhead(true);
+    std::atomic<bool> never{false};
+    EXPECT_FALSE(RunSectionSearch(books, QStringLiteral("слово"), {}, results,
+                                  QStringLiteral("Раздел"), {}, &never)
+                     .cancelled);
+    EXPECT_TRUE(lib.exists(QStringLiteral("system/find1/FindResult 4.htm")));
+}
+
+// Random books of short lines, with every kind of line break, scanned as a whole against the
+// same lines highlighted one by one: the copy and the total must agree.
+TEST_F(SectionSearch, CopiesAgreeWithLinesHighlightedOneByOne) {
+    std::mt19937 rng(1251);
+    const char* const pieces[] = {"ab", "Ab", "aB", " ", ".", "\"",
+                                  ">",  "(",  "x",  "a", "b", "abab"};
+    const char* const breaks[] = {"\r\n", "\r", "\n"};
+    for (int round = 0; round < 200; ++round) {
+        const bool mixed = round % 2;
+        QByteArray bytes = "first ab line\r\n";
+        QList<QByteArray> lines;
+        const int count = 1 + int(rng() % 12);
+        for (int l = 0; l < count; ++l) {
+            QByteArray line;
+            const int n = 1 + int(rng() % 10); // no empty line: CR then LF would be one break
+            for (int i = 0; i < n; ++i)
+                line += pieces[rng() % std::size(pieces)];
+            lines.append(line);
+            bytes += line;
+            if (l + 1 < count || rng() % 2)
+                bytes += mixed ? breaks[rng() % 3] : "\r\n";
+        }
+        const SearchOptions options{bool(rng() % 2), bool(rng() % 2)};
+        SCOPED_TRACE(testing::Message() << "round " << round << ": " << bytes.toStdString());
+        const QString path = lib.write(QStringLiteral("Раздел/r.htm"), bytes);
+        QDir(results).removeRecursively();
+        QDir().mkpath(results);
+        const SearchOutcome out =
+            RunSectionSearch({{QStringLiteral("К"), path}}, QStringLiteral("ab"), options, results,
+                             QStringLiteral("Р"));
+        QByteArray expected = cp(kCopyHead);
+        qint64 total = 0;
+        for (const QByteArray& line : std::as_const(lines)) {
+            total += HighlightLine(line, "ab", options, total, expected);
+            expected += "\r\n";
+        }
+        expected += cp(kTail);
+        EXPECT_EQ(lib.read(QStringLiteral("system/find1/r.htm")), expected);
+        EXPECT_EQ(out.total, total);
+    }
 }
 
 TEST_F(SectionSearch, WriteFailureThrows) {
