@@ -278,6 +278,10 @@ QWidget* BiblePanel::buildTranslationsPage() {
     StrongTB->setCheckable(true);
     StrongTB->setToolButtonStyle(Qt::ToolButtonTextOnly);
     StrongTB->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    StrongTB->setStyleSheet(QStringLiteral(
+        "QToolButton{padding:3px;border:1px solid #a89870;background:#f4eedc;}"
+        "QToolButton:checked{background:#d8a33c;border:1px inset #9c6c14;font-weight:bold;}"
+        "QToolButton:disabled{color:#999;background:#eee;border-color:#ccc;}"));
     v->addWidget(StrongTB);
     return page;
 }
@@ -442,6 +446,16 @@ void BiblePanel::BiblePosClick() {
     }
 }
 
+void BiblePanel::showTranslations() {
+    QTreeWidgetItem* root = ShellTreeView5->rootNode();
+    if (!root)
+        return;
+    ShellTreeView5->expandItem(root);
+    // The translations are the root's folders; what lies inside them is not offered.
+    for (int i = 0; i < root->childCount(); ++i)
+        root->child(i)->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+}
+
 void BiblePanel::deferredStart() {
     PosBible->addItems(WorkingFolders::LoadList(st.ProgramFolder, QStringLiteral("PosBible.txt")));
     PosBible->setEditText(QString());
@@ -449,8 +463,7 @@ void BiblePanel::deferredStart() {
     const QString bible = st.path(QStringLiteral("Bible"));
     if (QFileInfo(bible).isDir()) {
         ShellTreeView5->setRoot(bible);
-        if (QTreeWidgetItem* root = ShellTreeView5->rootNode())
-            ShellTreeView5->expandItem(root);
+        showTranslations();
     }
     st.BibleBookFile = QStringLiteral("00.htm");
     st.BibleTranslation = QString::fromUtf16(BT::kSynodal);
@@ -464,6 +477,10 @@ void BiblePanel::activate(PanelId) {
         const QString p = st.path(QLatin1String(rel));
         if (QFileInfo(p).isDir())
             HiddenAttribute::setHidden(p);
+    }
+    if (ShellTreeView5->rootNode()) {
+        ShellTreeView5->refresh();
+        showTranslations();
     }
     BibleBook->setText(savedHeader_);
     installParallelPassages(true);

@@ -36,6 +36,7 @@ private:
     void setPageLook(QLabel* label, const char* look);
     void showCtrlPage(bool search);
 
+    void showTranslations();
     QString translationFolder() const;
     void openBook(QTreeWidget* list, bool newTestament);
     void applyTranslation(const QString& name);
