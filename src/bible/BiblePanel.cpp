@@ -149,6 +149,11 @@ BiblePanel::BiblePanel(AppState& state, Dialogs& dialogs, QWidget* parent)
             command([this] { openBook(ListView3, false); }));
     connect(ListView4, &QTreeWidget::itemClicked, this,
             command([this] { openBook(ListView4, true); }));
+    // Enter on a row (and a double click) opens it as a click does, for the keyboard.
+    connect(ListView3, &QTreeWidget::itemActivated, this,
+            command([this] { openBook(ListView3, false); }));
+    connect(ListView4, &QTreeWidget::itemActivated, this,
+            command([this] { openBook(ListView4, true); }));
     connect(ShellTreeView5, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
         command([this, node] { ShellTreeView5Click(node); })();
     });

@@ -125,9 +125,10 @@ Rendered renderOsis(QStringView osis, bool strongLinks) {
     static const QRegularExpression strongRe(QStringLiteral("strong:([GH])0*(\\d+)"));
     Rendered r;
     QString html, plain, title;
-    int skip = 0;         // inside a note
-    bool inTitle = false; // inside a canonical title
-    QList<QString> words; // the Strong links of each open <w>
+    int skip = 0;           // inside a note
+    bool inTitle = false;   // inside a canonical title
+    bool afterNote = false; // a note just ended
+    QList<QString> words;   // the Strong links of each open <w>
     qsizetype i = 0;
     while (i < osis.size()) {
         if (osis[i] == u'<') {
@@ -139,6 +140,8 @@ Rendered renderOsis(QStringView osis, bool strongLinks) {
             if (tag.name == u"note") {
                 if (!tag.empty)
                     skip += tag.end ? -1 : 1;
+                // A note often stands where the blank between two words would be.
+                afterNote = skip == 0;
                 continue;
             }
             if (skip > 0)
@@ -151,6 +154,11 @@ Rendered renderOsis(QStringView osis, bool strongLinks) {
             QString& out = inTitle ? title : html;
             if (tag.name == u"w" && !tag.empty) {
                 if (!tag.end) {
+                    if (afterNote) {
+                        out += u' ';
+                        plain += u' ';
+                        afterNote = false;
+                    }
                     QString links;
                     if (strongLinks) {
                         auto it = strongRe.globalMatch(attribute(tag.text, u"lemma"));
@@ -184,7 +192,12 @@ Rendered renderOsis(QStringView osis, bool strongLinks) {
         if (next < 0)
             next = osis.size();
         if (skip == 0) {
-            const QString text = escape(unescapeXml(osis.sliced(i, next - i)));
+            QString text = escape(unescapeXml(osis.sliced(i, next - i)));
+            if (afterNote && !text.isEmpty()) {
+                if (text[0].isLetterOrNumber())
+                    text.prepend(u' ');
+                afterNote = false;
+            }
             if (inTitle) {
                 title += text;
             } else {
