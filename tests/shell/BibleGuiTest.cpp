@@ -156,6 +156,28 @@ TEST_F(BibleWindowTest, BooksOfBothTestamentsOpenAndTranslationsKeepTheBook) {
     ASSERT_TRUE(frameShows(1, QStringLiteral("hebrew")));
     ASSERT_TRUE(frameShows(0, QStringLiteral("Исход")));
     look("bible-2-strong");
+
+    // A dictionary page of the same language stays below when another book of that Testament
+    // is opened.
+    lib.writeLines(
+        QStringLiteral("Bible/Стронг/strong/H0.htm"),
+        {QStringLiteral("<html><head><title>hebrew</title></head><body>H1</body></html>")});
+    wb3()->Navigate(bible(QStringLiteral("Стронг/strong/H0.htm")), QStringLiteral("bottom"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return state().CurrentPageAddress == bible(QStringLiteral("Стронг/strong/H0.htm")); },
+        15000));
+    clickItem("ListView3", QStringLiteral("Бытие"));
+    ASSERT_TRUE(frameShows(0, QStringLiteral("Бытие")));
+    QTest::qWait(300);
+    EXPECT_EQ(state().CurrentPageAddress, bible(QStringLiteral("Стронг/01.htm")));
+
+    // Without the frameset there is no lower frame to look at: the book opens, the header
+    // follows.
+    wb3()->Navigate(bible(QStringLiteral("Стронг/00.htm")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wb3()->Title() == QStringLiteral("Стронг"); }, 15000));
+    clickItem("ListView4", QStringLiteral("Матфей"));
+    EXPECT_EQ(header(), QStringLiteral("  Стронг : Матфей"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wb3()->Title() == QStringLiteral("Матфей"); }, 15000));
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join(u'\n').toStdString();
 }
 
