@@ -34,6 +34,8 @@ namespace {
 
 const QString kTop = QStringLiteral("top");
 const QString kBottom = QStringLiteral("bottom");
+const QString kBiblePosLook =
+    QStringLiteral("QLabel{color:navy;font-weight:bold;padding:2px;border:1px solid transparent;}");
 
 // The looks of the side panel's label buttons: Im1 the other page, Im2 the active page, Im3
 // under the mouse.
@@ -249,7 +251,7 @@ QWidget* BiblePanel::buildSearchPage() {
     BiblePos->setObjectName(QStringLiteral("BiblePos"));
     BiblePos->setAccessibleName(QStringLiteral("Найти"));
     BiblePos->setCursor(Qt::PointingHandCursor);
-    BiblePos->setStyleSheet(QStringLiteral("QLabel{color:navy;font-weight:bold;}"));
+    BiblePos->setStyleSheet(kBiblePosLook);
     BiblePos->installEventFilter(this);
     Check11 = new QCheckBox(QStringLiteral("С учётом регистра"), page);
     Check11->setObjectName(QStringLiteral("Check11"));
@@ -309,10 +311,11 @@ bool BiblePanel::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (watched == BiblePos) {
         if (type == QEvent::Enter) {
-            BiblePos->setStyleSheet(QStringLiteral("QLabel{color:white;font-weight:bold;}"));
+            // White reads on the picture of the hovered buttons.
+            BiblePos->setStyleSheet(lookSheet("Im3"));
             PosBibleImage->setPixmap(Pictures::buttonHover().scaled(20, 20));
         } else if (type == QEvent::Leave) {
-            BiblePos->setStyleSheet(QStringLiteral("QLabel{color:navy;font-weight:bold;}"));
+            BiblePos->setStyleSheet(kBiblePosLook);
             PosBibleImage->setPixmap(Pictures::smallNormal());
         } else if (type == QEvent::MouseButtonPress) {
             PosBibleImage->setPixmap(Pictures::smallPressed());

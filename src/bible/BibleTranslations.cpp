@@ -59,10 +59,25 @@ Install InstallParallelPassages(const QString& bibleFolder, const QString& trans
                                                                  : QStringLiteral("ppn"));
     if (store.isEmpty() || !QFileInfo(store).isDir())
         return Install::NothingToCopy;
-    return FileOperation::runQuiet(FileOperation::Op::Copy, {store + QStringLiteral("/*.*")},
-                                   translationFolder) == FileOperation::Done
-               ? Install::Copied
-               : Install::Failed;
+    // The marker goes last, and only after everything else went through: a copy that fails
+    // halfway leaves the translation without it, so the next use tries again.
+    QStringList sources;
+    QString marker;
+    const QStringList names = QDir(store).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : names) {
+        const QString path = store + u'/' + name;
+        if (name.compare(QLatin1String("R40.htm"), Qt::CaseInsensitive) == 0)
+            marker = path;
+        else
+            sources << path;
+    }
+    if (!sources.isEmpty() && FileOperation::runQuiet(FileOperation::Op::Copy, sources,
+                                                      translationFolder) != FileOperation::Done)
+        return Install::Failed;
+    if (!marker.isEmpty() && FileOperation::runQuiet(FileOperation::Op::Copy, {marker},
+                                                     translationFolder) != FileOperation::Done)
+        return Install::Failed;
+    return Install::Copied;
 }
 
 QStringList missingStoreWarnings(const QString& bibleFolder) {

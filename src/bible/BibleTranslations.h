@@ -38,7 +38,8 @@ enum class Install {
     Failed,
 };
 // Copies the pages of the fitting store (ppb for both Testaments, ppn for the New Testament
-// only) into the translation, unless it holds R40.htm already.
+// only) into the translation, unless it holds R40.htm already. R40.htm is copied last, once
+// every other page is in place.
 Install InstallParallelPassages(const QString& bibleFolder, const QString& translationFolder);
 // The warnings shown with the panel for stores that are missing.
 QStringList missingStoreWarnings(const QString& bibleFolder);

@@ -3,6 +3,7 @@
 #include "TempLibrary.h"
 
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace BT = BibleTranslations;
@@ -95,4 +96,20 @@ TEST_F(ParallelPassages, MissingStoresAndNamesInOtherCase) {
                                           lib.path(QStringLiteral("bible/Т"))),
               BT::Install::Copied);
     EXPECT_EQ(BT::missingStoreWarnings(lib.path(QStringLiteral("bible"))).size(), 1);
+}
+
+TEST_F(ParallelPassages, AFailedCopyLeavesNoMarkerAndIsTriedAgain) {
+    stores();
+    lib.write(QStringLiteral("Bible/Т/01.htm"), "");
+    lib.write(QStringLiteral("Bible/Т/40.htm"), "");
+    // A page that cannot be replaced: the immutable flag stops root too.
+    const QString locked = lib.write(QStringLiteral("Bible/Т/R01.htm"), "locked");
+    if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), locked}) != 0)
+        GTEST_SKIP() << "chattr +i does not work here";
+    EXPECT_EQ(BT::InstallParallelPassages(bible(), folder("Т")), BT::Install::Failed);
+    EXPECT_FALSE(lib.exists(QStringLiteral("Bible/Т/R40.htm")));
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), locked});
+    EXPECT_EQ(BT::InstallParallelPassages(bible(), folder("Т")), BT::Install::Copied);
+    EXPECT_EQ(lib.read(QStringLiteral("Bible/Т/R01.htm")), QByteArray("ppb 1"));
+    EXPECT_EQ(lib.read(QStringLiteral("Bible/Т/R40.htm")), QByteArray("ppb 40"));
 }
