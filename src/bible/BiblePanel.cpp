@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -147,18 +148,27 @@ BiblePanel::BiblePanel(AppState& state, Dialogs& dialogs, QWidget* parent)
         if (QFileInfo::exists(help))
             WB3->Navigate(help, kTop);
     });
-    connect(ListView3, &QTreeWidget::itemClicked, this,
-            command([this] { openBook(ListView3, false); }));
-    connect(ListView4, &QTreeWidget::itemClicked, this,
-            command([this] { openBook(ListView4, true); }));
+    // A click is the left button's; the right one only selects.
+    for (QTreeWidget* tree : {ListView3, ListView4, static_cast<QTreeWidget*>(ShellTreeView5)})
+        tree->viewport()->installEventFilter(this);
+    connect(ListView3, &QTreeWidget::itemClicked, this, command([this] {
+                if (leftClick_)
+                    openBook(ListView3, false);
+            }));
+    connect(ListView4, &QTreeWidget::itemClicked, this, command([this] {
+                if (leftClick_)
+                    openBook(ListView4, true);
+            }));
     // Enter on a row (and a double click) opens it as a click does, for the keyboard.
     connect(ListView3, &QTreeWidget::itemActivated, this,
             command([this] { openBook(ListView3, false); }));
     connect(ListView4, &QTreeWidget::itemActivated, this,
             command([this] { openBook(ListView4, true); }));
     connect(ShellTreeView5, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
-        command([this, node] { ShellTreeView5Click(node); })();
+        if (leftClick_)
+            command([this, node] { ShellTreeView5Click(node); })();
     });
+
     connect(StrongTB, &QToolButton::clicked, this,
             [this](bool pressed) { command([this, pressed] { StrongTBClick(pressed); })(); });
 }
@@ -295,8 +305,14 @@ QWidget* BiblePanel::buildTranslationsPage() {
 
 bool BiblePanel::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (!BibCtrl) // still being built
+    if (!BibCtrl || !ShellTreeView5) // still being built
         return Panel::eventFilter(watched, event);
+    if (type == QEvent::MouseButtonPress &&
+        (watched == ListView3->viewport() || watched == ListView4->viewport() ||
+         watched == ShellTreeView5->viewport())) {
+        leftClick_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        return Panel::eventFilter(watched, event);
+    }
     if (watched == BibleFind || watched == BibleTrans) {
         auto* label = static_cast<QLabel*>(watched);
         const bool search = watched == BibleFind;

@@ -70,15 +70,15 @@ protected:
     QString header() const { return find<QLabel>("BibleBook")->text(); }
 
     // Clicks the row of a list or tree with this caption.
-    void clickItem(const char* name, const QString& caption) {
+    void clickItem(const char* name, const QString& caption,
+                   Qt::MouseButton button = Qt::LeftButton) {
         auto* tree = find<QTreeWidget>(name);
         ASSERT_TRUE(tree);
         QList<QTreeWidgetItem*> items =
             tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_EQ(items.size(), 1) << caption.toStdString();
         tree->scrollToItem(items[0]);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
-                          tree->visualItemRect(items[0]).center());
+        QTest::mouseClick(tree->viewport(), button, {}, tree->visualItemRect(items[0]).center());
     }
     // Waits until the frame shows a page with this title.
     bool frameShows(int frame, const QString& title) {
@@ -110,6 +110,9 @@ TEST_F(BibleWindowTest, BooksOfBothTestamentsOpenAndTranslationsKeepTheBook) {
     EXPECT_EQ(lib.read(QStringLiteral("Bible/Синодальный/R01.htm")),
               lib.read(QStringLiteral("Bible/ppb/R01.htm")));
 
+    // The right button only selects.
+    clickItem("ListView3", QStringLiteral("Исход"), Qt::RightButton);
+    EXPECT_EQ(header(), QStringLiteral("  Библия"));
     clickItem("ListView3", QStringLiteral("Бытие"));
     ASSERT_TRUE(frameShows(0, QStringLiteral("Бытие")));
     EXPECT_EQ(header(), QStringLiteral("  Синодальный : Бытие"));
