@@ -382,9 +382,9 @@ void BiblePanel::openBook(QTreeWidget* list, bool newTestament) {
             target_ = kTop;
         }
     }
-    bookName_ = row->text(0);
+    BibleBookName = row->text(0);
     st.BibleBookFile = F;
-    setHeader(BT::header(st.BibleTranslation, bookName_));
+    setHeader(BT::header(st.BibleTranslation, BibleBookName));
     Label12->clear();
     savedHeader_ = BibleBook->text();
 }
@@ -410,7 +410,7 @@ void BiblePanel::applyTranslation(const QString& name) {
         WB3->Navigate(page, target_);
     StrongTB->setEnabled(BT::strongEnabled(name));
     StrongTB->setChecked(BT::strongPressed(name));
-    setHeader(BT::header(st.BibleTranslation, bookName_));
+    setHeader(BT::header(st.BibleTranslation, BibleBookName));
     savedHeader_ = BibleBook->text();
     installParallelPassages(false);
 }

@@ -69,7 +69,7 @@ private:
     QToolButton* StrongTB = nullptr;
     WebView* WB3 = nullptr;
 
-    QString bookName_;      // BibleBookName: the caption of the book open
+    QString BibleBookName;  // the caption of the book open
     QString savedHeader_;   // the header shown again when the panel comes back
     QString target_;        // the navigation target shared by the Bible commands
     bool leftClick_ = true; // the last press on a list or the tree was the left button's
