@@ -25,7 +25,7 @@ const char16_t kThemeCss[] =
     u"h4 { font-family: \"DejaVu Sans\", Arial, sans-serif; font-size: 18px; color: #7a2e0e;\r\n"
     u"  border-bottom: 1px solid #e3d6b8; margin: 22px 0 8px 0; padding-bottom: 2px; }\r\n"
     u".ps { font-style: italic; color: #555; margin: 2px 0 6px 0; }\r\n"
-    u".v { margin: 0 0 4px 0; text-align: justify; }\r\n"
+    u".v { margin: 0 0 4px 0; }\r\n"
     u"a.vn { font-family: \"DejaVu Sans\", Arial, sans-serif; font-size: 12px; font-weight: "
     u"bold;\r\n"
     u"  color: #9933FF; vertical-align: 2px; margin-right: 2px; }\r\n"
