@@ -526,12 +526,14 @@ bool EditorPanel::writeTo(const QString& file) {
 }
 
 bool EditorPanel::SaveTBClick() {
+    doc_.setFile(st.EditorFile);
     if (doc_.file().isEmpty())
         return SaveAs(false);
     return writeTo(doc_.file());
 }
 
 bool EditorPanel::SaveAs(bool webPage) {
+    doc_.setFile(st.EditorFile);
     const QString folder =
         doc_.file().isEmpty() ? st.LibraryRoot : QFileInfo(doc_.file()).absolutePath();
     const QString file =
