@@ -4,6 +4,7 @@
 #include "IoError.h"
 #include "TextFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <array>
@@ -45,47 +46,66 @@ QString fromBytes(QByteArrayView bytes) {
     return out;
 }
 
+namespace {
+
+constexpr qint16 kLineBreak = -2;
+
+// The 1251 byte of every UTF-16 unit, -1 where the code page has none, kLineBreak for "\n".
+const std::array<qint16, 65536>& byteTable() {
+    static const auto* table = [] {
+        auto* t = new std::array<qint16, 65536>;
+        for (int u = 0; u < 65536; ++u)
+            (*t)[u] = static_cast<qint16>(Cp1251::byteOf(QChar(static_cast<char16_t>(u))));
+        (*t)[u'\n'] = kLineBreak;
+        return t;
+    }();
+    return *table;
+}
+
+// The rest of the text from i, slowly: characters 1251 cannot hold become "&#N;".
+void appendRest(QByteArray& out, QStringView text, qsizetype i) {
+    const qsizetype n = text.size();
+    while (i < n) {
+        qsizetype j = i;
+        while (j < n && text[j] != u'\n')
+            ++j;
+        out.append(Cp1251::encode(text.sliced(i, j - i)));
+        if (j < n)
+            out.append("\r\n", 2);
+        i = j + 1;
+    }
+    out.append("\r\n", 2);
+}
+
+} // namespace
+
 QByteArray toBytes(QStringView text) {
     if (text.isEmpty())
         return {};
+    const auto& table = byteTable();
     const qsizetype n = text.size();
-    QByteArray out;
-    out.reserve(n + n / 16 + 2);
+    // Room for a CR LF in place of every character; cut to size at the end.
+    QByteArray out(2 * n + 2, Qt::Uninitialized);
+    char* const start = out.data();
+    char* d = start;
     const char16_t* s = text.utf16();
-    qsizetype i = 0;
-    while (i < n) {
-        // Runs of plain characters go in one piece.
-        qsizetype j = i;
-        while (j < n && s[j] < 0x80 && s[j] != u'\n')
-            ++j;
-        if (j > i) {
-            const qsizetype at = out.size();
-            out.resize(at + (j - i));
-            char* d = out.data() + at;
-            for (qsizetype k = i; k < j; ++k)
-                *d++ = static_cast<char>(s[k]);
-            i = j;
+    for (qsizetype i = 0; i < n; ++i) {
+        const int b = table[s[i]];
+        if (b == kLineBreak) {
+            *d++ = '\r';
+            *d++ = '\n';
             continue;
         }
-        const char16_t c = s[i];
-        if (c == u'\n') {
-            out.append("\r\n", 2);
-        } else {
-            const int b = Cp1251::byteOf(QChar(c));
-            if (b >= 0) {
-                out.append(static_cast<char>(b));
-            } else {
-                // A character 1251 cannot hold is written as its numeric reference.
-                const qsizetype len =
-                    QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1]) ? 2
-                                                                                              : 1;
-                out.append(Cp1251::encode(text.mid(i, len)));
-                i += len - 1;
-            }
+        if (b < 0) {
+            out.truncate(d - start);
+            appendRest(out, text, i);
+            return out;
         }
-        ++i;
+        *d++ = static_cast<char>(b);
     }
-    out.append("\r\n", 2);
+    *d++ = '\r';
+    *d++ = '\n';
+    out.truncate(d - start);
     return out;
 }
 
@@ -95,6 +115,19 @@ QString read(const QString& path) {
 
 void write(const QString& path, QStringView text) {
     TextFile::writeBytes(path, toBytes(text));
+}
+
+void writeWorkingCopy(const QString& path, QStringView text) {
+    const QByteArray bytes = toBytes(text);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw IoError(path, f.errorString());
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        const QString err = f.errorString();
+        f.close();
+        f.remove();
+        throw IoError(path, err);
+    }
 }
 
 qsizetype toCrlf(QStringView text, qsizetype pos) {
@@ -117,6 +150,65 @@ qsizetype fromCrlf(QStringView text, qsizetype crlfPos) {
     }
 }
 
+namespace {
+
+// The lower case of every UTF-16 unit, as Cp1251::toLower takes it.
+const std::array<char16_t, 65536>& lowerTable() {
+    static const auto* table = [] {
+        auto* t = new std::array<char16_t, 65536>;
+        for (int u = 0; u < 65536; ++u) {
+            const QChar c(static_cast<char16_t>(u));
+            (*t)[u] =
+                c.isSurrogate() ? c.unicode() : Cp1251::toLower(QStringView(&c, 1))[0].unicode();
+        }
+        return t;
+    }();
+    return *table;
+}
+
+} // namespace
+
+QString toLower(QStringView text) {
+    const auto& table = lowerTable();
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    const char16_t* s = text.utf16();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i)
+        d[i] = table[s[i]];
+    return out;
+}
+
+CaseFreeFinder::CaseFreeFinder(QStringView needle) : needle_(toLower(needle)) {
+    const qsizetype m = needle_.size();
+    shift_.fill(static_cast<quint32>(std::max<qsizetype>(m, 1)));
+    for (qsizetype k = 0; k + 1 < m; ++k)
+        shift_[needle_[k].unicode() & 0xFF] = static_cast<quint32>(m - 1 - k);
+}
+
+qsizetype CaseFreeFinder::indexIn(QStringView text, qsizetype from) const {
+    const qsizetype m = needle_.size();
+    const qsizetype n = text.size();
+    if (m == 0 || from < 0)
+        return -1;
+    const auto& lower = lowerTable();
+    const char16_t* s = text.utf16();
+    const char16_t* p = reinterpret_cast<const char16_t*>(needle_.utf16());
+    const char16_t last = p[m - 1];
+    // Horspool's search on the lower-cased characters, shifts kept per low byte.
+    for (qsizetype i = from; i + m <= n;) {
+        const char16_t c = lower[s[i + m - 1]];
+        if (c == last) {
+            qsizetype k = m - 2;
+            while (k >= 0 && lower[s[i + k]] == p[k])
+                --k;
+            if (k < 0)
+                return i;
+        }
+        i += shift_[c & 0xFF];
+    }
+    return -1;
+}
+
 } // namespace EditorText
 
 QString ReplaceAllInString(QStringView s, QStringView find, QStringView repl, qsizetype* count) {
@@ -125,9 +217,8 @@ QString ReplaceAllInString(QStringView s, QStringView find, QStringView repl, qs
         *count = 0;
     if (find.isEmpty() || find.contains(u'\n') || find.contains(u'\r'))
         return s.toString();
-    const QString lower = Cp1251::toLower(s);
-    const QString lowerFind = Cp1251::toLower(find);
-    qsizetype at = lower.indexOf(lowerFind);
+    const EditorText::CaseFreeFinder finder(find);
+    qsizetype at = finder.indexIn(s, 0);
     if (at < 0)
         return s.toString();
     QString out;
@@ -138,7 +229,7 @@ QString ReplaceAllInString(QStringView s, QStringView find, QStringView repl, qs
         out.append(repl);
         ++n;
         from = at + find.size();
-        at = lower.indexOf(lowerFind, from);
+        at = finder.indexIn(s, from);
     }
     out.append(s.mid(from));
     if (count)
@@ -167,11 +258,9 @@ qsizetype EditorDocument::find(QStringView needle) {
     if (needle.isEmpty())
         return -1;
     const qsizetype start = EditorText::fromCrlf(text_, searchPos_);
-    const QString tail = Cp1251::toLower(QStringView(text_).mid(start));
-    const qsizetype i = tail.indexOf(Cp1251::toLower(needle));
-    if (i < 0)
+    const qsizetype at = EditorText::CaseFreeFinder(needle).indexIn(text_, start);
+    if (at < 0)
         return -1;
-    const qsizetype at = start + i;
     searchPos_ = EditorText::toCrlf(text_, at) + needle.size() + 1;
     return at;
 }

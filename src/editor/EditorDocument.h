@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
+
 // The editor's text as the text widget holds it: lines joined with "\n". On disk the same lines
 // are 1251 bytes, each ended with CR LF. The find position counts a line break as two
 // characters (CR LF), as the files do; the widget counts one: the conversions are here.
@@ -18,11 +20,30 @@ QByteArray toBytes(QStringView text);
 // Reads / writes a file (the write is atomic); both throw IoError.
 QString read(const QString& path);
 void write(const QString& path, QStringView text);
+// Writes a working copy that lives only while the program runs (the undo store's snapshots):
+// the same bytes, without waiting for the disk. A failed write leaves no file. Throws IoError.
+void writeWorkingCopy(const QString& path, QStringView text);
 
 // An offset of the text to the offset of the same character in the CR LF text, and back. An
 // offset that points at the LF of a CR LF maps to the start of the next line.
 qsizetype toCrlf(QStringView text, qsizetype pos);
 qsizetype fromCrlf(QStringView text, qsizetype crlfPos);
+
+// Lower case as the program's searches take it (Cyrillic and Latin; the length is kept).
+QString toLower(QStringView text);
+
+// Finds a text regardless of case (both sides lower-cased as toLower does), without making a
+// lower-cased copy of the text searched.
+class CaseFreeFinder {
+public:
+    explicit CaseFreeFinder(QStringView needle);
+    // The first match at or after from, -1 when none (also for an empty needle).
+    qsizetype indexIn(QStringView text, qsizetype from) const;
+
+private:
+    QString needle_;
+    std::array<quint32, 256> shift_;
+};
 
 } // namespace EditorText
 

@@ -18,7 +18,7 @@ bool UndoStore::record(const QString& caption, QStringView text) {
     if (!QDir().mkpath(folder_))
         throw IoError(folder_, QStringLiteral("Не удалось создать папку"));
     const QString file = folder_ + QString::number(keep) + QStringLiteral(".txt");
-    EditorText::write(file, text);
+    EditorText::writeWorkingCopy(file, text);
     rows_.resize(keep);
     rows_.append({caption, file});
     position_ = keep + 1;

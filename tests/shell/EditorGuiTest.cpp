@@ -82,8 +82,7 @@ TEST_F(EditorWindowTest, EditsABookPageSavesItAndStepsBackThroughReplaceAll) {
     EXPECT_TRUE(memo()->toPlainText().contains(QStringLiteral("И молвил Слово Божие")));
     auto* history = find<QTreeWidget>("ListUndo");
     ASSERT_EQ(history->topLevelItemCount(), 2);
-    EXPECT_EQ(history->topLevelItem(0)->text(0),
-              QStringLiteral("До замены СЛОВО на Слово Божие"));
+    EXPECT_EQ(history->topLevelItem(0)->text(0), QStringLiteral("До замены СЛОВО на Слово Божие"));
     EXPECT_TRUE(lib.exists(QStringLiteral("system/undo/1.txt")));
     EXPECT_EQ(find<QComboBox>("FindCombo")->itemText(0), QStringLiteral("СЛОВО"));
     QTest::qWait(1100); // the once-a-second state refresh
