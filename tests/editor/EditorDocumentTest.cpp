@@ -89,6 +89,29 @@ TEST(ReplaceAllInStringTest, Cases) {
     }
 }
 
+TEST(CaseFreeFinderTest, AgreesWithLowerCasedIndexOf) {
+    // Random texts over a small alphabet (both cases, a line break, a character outside 1251)
+    // against the plain reference: lower-case both sides and search.
+    const QString alphabet = QStringLiteral("аАбБaA\n\u263A");
+    quint32 seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % n);
+    };
+    for (int round = 0; round < 2000; ++round) {
+        QString text, needle;
+        for (int i = next(40); i > 0; --i)
+            text += alphabet[next(alphabet.size())];
+        for (int i = 1 + next(4); i > 0; --i)
+            needle += alphabet[next(alphabet.size())];
+        const qsizetype from = next(static_cast<int>(text.size()) + 1);
+        const qsizetype expected =
+            EditorText::toLower(text).indexOf(EditorText::toLower(needle), from);
+        ASSERT_EQ(EditorText::CaseFreeFinder(needle).indexIn(text, from), expected)
+            << text.toStdString() << " / " << needle.toStdString() << " from " << from;
+    }
+}
+
 TEST(EditorDocumentReplaceAll, LeavesSplitOccurrencesAndSetsModified) {
     EditorDocument doc;
     doc.setText(QStringLiteral("один ab\nа\nb ab"));

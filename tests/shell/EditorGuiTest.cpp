@@ -31,8 +31,12 @@ protected:
         }
     }
     QPlainTextEdit* memo() { return find<QPlainTextEdit>("Memo3"); }
-    // Opens the book "Исход" in book view 1 and waits for the page.
+    // Opens the book "Исход" in book view 1 and waits for the page. The Bible view's start
+    // page comes first: its navigations also set the page address that commands read.
     void openExodus() {
+        WebView* bible = view("WB3");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return bible->HasDocument() && bible->FrameCount() >= 2; }, 15000));
         selectSection(QStringLiteral("01,Раздел А"));
         const int row = rowOf(QStringLiteral("Исход"));
         ASSERT_GE(row, 0);
@@ -153,6 +157,20 @@ TEST_F(EditorWindowTest, NewTextSaveAsQuestionsAndAMissingRecentFile) {
                              "нет...\r\nЗапись в истории удаляю."));
     EXPECT_EQ(recent->count(), 1);
     EXPECT_FALSE(recent->isVisible());
+
+    // A save that fails says so and keeps the text and the modified flag; the close question's
+    // Yes then keeps the window open rather than lose the text.
+    state().EditorFile = lib.path(QStringLiteral("no/such/folder/x.htm"));
+    type(memo(), QStringLiteral("!"));
+    dialogs.shown.clear();
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown.first().startsWith(QStringLiteral("warning: ")));
+    EXPECT_TRUE(memo()->document()->isModified());
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("Новый!"));
+    dialogs.answers = {Dialogs::Answer::Yes};
+    EXPECT_FALSE(closeWindow());
+    dialogs.answers = {Dialogs::Answer::No};
     ASSERT_TRUE(closeWindow());
 }
 
