@@ -28,6 +28,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -361,6 +362,9 @@ void EditorPanel::connectCommands() {
                 loadSnapshot(row);
             }));
     connect(ListBox1, &QListWidget::itemClicked, this, command([this] { ListBox1Click(); }));
+    // A change of the text only marks it: the document takes the text when a command needs it.
+    connect(Memo3->document(), &QTextDocument::contentsChange, this,
+            [this] { textChanged_ = true; });
     connect(FindCombo, &QComboBox::editTextChanged, this, [this] { resetSearch(); });
     connect(ReplaceCombo, &QComboBox::editTextChanged, this, [this] { resetSearch(); });
     connect(Memo3, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -491,11 +495,20 @@ void EditorPanel::setModified(bool on) {
 }
 
 void EditorPanel::takeText() {
-    doc_.setText(Memo3->toPlainText());
+    if (!textChanged_)
+        return;
+    // The raw text: the widget's plain text would turn no-break spaces into spaces.
+    QString text = Memo3->document()->toRawText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    doc_.setText(std::move(text));
+    textChanged_ = false;
 }
 
-void EditorPanel::showText(const QString& text) {
-    Memo3->setPlainText(text);
+void EditorPanel::showDocument() {
+    Memo3->setPlainText(doc_.text());
+    textChanged_ = false;
 }
 
 void EditorPanel::showCaption() {
@@ -564,7 +577,7 @@ bool EditorPanel::loadFile(const QString& file) {
         doc_.setText(QString());
         doc_.setFile(QString());
     }
-    showText(doc_.text());
+    showDocument();
     setModified(false);
     showCaption();
     return loaded;
@@ -575,7 +588,7 @@ void EditorPanel::CreateTBClick() {
         return;
     doc_.setText(QString());
     doc_.setFile(QString());
-    showText(QString());
+    showDocument();
     setModified(false);
     showCaption();
     ResetUndoStore();
@@ -584,8 +597,8 @@ void EditorPanel::CreateTBClick() {
 void EditorPanel::OpenTBClick() {
     if (!UnsavedTextPrompt())
         return;
-    showText(QString());
     doc_.setText(QString());
+    showDocument();
     const QString file = dlg.openFile(
         QStringLiteral("Веб страницы|*.htm;*.html|Текстовые файлы|*.txt|Все файлы|*.*"), 1,
         doc_.file().isEmpty() ? st.LibraryRoot : QFileInfo(doc_.file()).absolutePath());
@@ -694,7 +707,7 @@ void EditorPanel::ReplaceAllEditClick() {
         const WaitCursor wait;
         const QString top = Memo3->cursorForPosition(QPoint(1, 1)).block().text();
         if (doc_.replaceAll(find, repl) > 0) {
-            showText(doc_.text());
+            showDocument();
             // The line that was on top is on top again, the caret one character into it.
             const qsizetype at = doc_.text().indexOf(top);
             const int caret = at < 0 ? 0 : static_cast<int>(std::min(at + 1, doc_.text().size()));
@@ -803,7 +816,7 @@ void EditorPanel::GloUndoTBClick() {
 void EditorPanel::loadSnapshot(int row) {
     const QString text = undo_->jump(row);
     doc_.setText(text);
-    showText(text);
+    showDocument();
     // The text now differs from the file: closing must ask.
     setModified(true);
     showUndoRows();

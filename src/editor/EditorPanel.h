@@ -56,9 +56,11 @@ private:
 
     bool modified() const;
     void setModified(bool modified);
-    // The text of the widget into the document (before a command that reads the whole text).
+    // The text of the widget into the document (before a command that reads the whole text),
+    // when it changed since.
     void takeText();
-    void showText(const QString& text);
+    // The document's text into the widget.
+    void showDocument();
     void showCaption();
 
     // The question before unsaved text is replaced; false ends the command.
@@ -90,6 +92,8 @@ private:
     EditorDocument doc_;
     std::unique_ptr<UndoStore> undo_;
     int fontColor_ = 0;
+    // The widget's text differs from the document's (typing since the last command).
+    bool textChanged_ = false;
     bool lookApplied_ = false;
 
     QToolBar* EditBar;

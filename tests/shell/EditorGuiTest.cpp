@@ -122,7 +122,7 @@ TEST_F(EditorWindowTest, NewTextSaveAsQuestionsAndAMissingRecentFile) {
     const QString existing = lib.write(QStringLiteral("old.txt"), "old\r\n");
     start();
     showPanel(PanelId::Editor);
-    type(memo(), QStringLiteral("Новый"));
+    type(memo(), QStringLiteral("Новый\u00A0текст"));
 
     // An unnamed text runs Save as text: cancelled, nothing is written and the text stays
     // modified; then an existing name asks, and Cancel writes nothing.
@@ -141,7 +141,8 @@ TEST_F(EditorWindowTest, NewTextSaveAsQuestionsAndAMissingRecentFile) {
     dialogs.files = {lib.path(QStringLiteral("new.htm"))};
     action("SaveAsHtm")->trigger();
     EXPECT_EQ(dialogs.shown.size(), questions);
-    EXPECT_EQ(lib.read(QStringLiteral("new.htm")), cp(QStringLiteral("Новый\r\n")));
+    // A no-break space stays one (the widget's plain text would make it a space).
+    EXPECT_EQ(lib.read(QStringLiteral("new.htm")), cp(QStringLiteral("Новый\u00A0текст\r\n")));
     EXPECT_FALSE(memo()->document()->isModified());
 
     // The recent files: the saved file on top; the missing one is reported and dropped.
@@ -167,7 +168,7 @@ TEST_F(EditorWindowTest, NewTextSaveAsQuestionsAndAMissingRecentFile) {
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_TRUE(dialogs.shown.first().startsWith(QStringLiteral("warning: ")));
     EXPECT_TRUE(memo()->document()->isModified());
-    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("Новый!"));
+    EXPECT_EQ(memo()->document()->toRawText(), QStringLiteral("Новый\u00A0текст!"));
     dialogs.answers = {Dialogs::Answer::Yes};
     EXPECT_FALSE(closeWindow());
     dialogs.answers = {Dialogs::Answer::No};
