@@ -258,6 +258,8 @@ void EditorPanel::buildMenus() {
     EditPop->setObjectName(QStringLiteral("EditPop"));
     UndoPop = MenuItem(EditPop, "UndoPop", QStringLiteral("Отменить"));
     UndoPop->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
+    UndoPop->setShortcutContext(Qt::WidgetShortcut);
+    Memo3->addAction(UndoPop);
     EditPop->addSeparator();
     CutPop = MenuItem(EditPop, "CutPop", QStringLiteral("Вырезать"));
     CutPop->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
@@ -474,7 +476,7 @@ void EditorPanel::shutdown() {
 
 void EditorPanel::tick() {
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
-    const bool paste = clip && clip->hasText() && !clip->text().isEmpty();
+    const bool paste = clip && clip->hasText();
     PasteEdit->setEnabled(paste);
     PasEdit->setEnabled(paste);
     const bool selection = Memo3->textCursor().hasSelection();
