@@ -181,7 +181,7 @@ void EditorPanel::buildToolbar() {
                  QStyle::SP_FileDialogListView);
     ProTB->setCheckable(true);
     ToolButton18 = tool(EditBar, "ToolButton18", QStringLiteral("История глобальных действий"),
-                        "view-history", QStyle::SP_FileDialogBack);
+                        "view-history", QStyle::SP_FileDialogToParent);
     ToolButton18->setCheckable(true);
     GloUndoTB = tool(EditBar, "GloUndoTB", QStringLiteral("Отменить последнее глобальное дейсвие"),
                      "edit-undo-history", QStyle::SP_MediaSeekBackward);
