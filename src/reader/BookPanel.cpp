@@ -74,7 +74,9 @@ void BookPanel::buildToolbar(QWidget* parent) {
     connect(HtmlEditor, &QAction::triggered, this, [this] {
         const int n = st.frontBookView();
         const WebView* doc = WebView::lastCompleted();
-        Q_EMIT editRequested(n == 2 ? st.Book2Address : n == 1 ? st.Book1Address : QString(),
+        Q_EMIT editRequested(n == 2   ? st.Book2Address
+                             : n == 1 ? st.Book1Address
+                                      : QString(),
                              doc ? doc->SelectedText() : QString());
     });
     CoolBar1->addSeparator();
