@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <cstring>
 
 namespace EditorText {
 
@@ -28,19 +29,24 @@ QString fromBytes(QByteArrayView bytes) {
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
     QString out(n, Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(out.data());
-    qsizetype j = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned char b = s[i];
-        if (b == '\r') {
-            d[j++] = u'\n';
-            if (i + 1 < n && s[i + 1] == '\n')
-                ++i;
-        } else {
-            d[j++] = table[b];
-        }
+    char16_t* const start = reinterpret_cast<char16_t*>(out.data());
+    char16_t* d = start;
+    qsizetype i = 0;
+    while (i < n) {
+        // The run up to the next CR in one tight loop; LF needs no change.
+        const auto* cr = static_cast<const unsigned char*>(std::memchr(s + i, '\r', n - i));
+        const qsizetype end = cr ? cr - s : n;
+        for (qsizetype k = i; k < end; ++k)
+            *d++ = table[s[k]];
+        if (!cr)
+            break;
+        *d++ = u'\n';
+        i = end + 1;
+        if (i < n && s[i] == '\n')
+            ++i;
     }
-    if (j > 0 && d[j - 1] == u'\n')
+    qsizetype j = d - start;
+    if (j > 0 && start[j - 1] == u'\n')
         --j;
     out.truncate(j);
     return out;

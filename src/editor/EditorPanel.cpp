@@ -653,7 +653,8 @@ void EditorPanel::openPage(const QString& file, const QString& selection) {
     }
     const QString needle = selection.left(30);
     loadFile(file);
-    ResetUndoStore();
+    if (!runCommand(dlg, [this] { ResetUndoStore(); }))
+        return;
     RememberEditorFile();
     const qsizetype at = needle.isEmpty() ? -1 : doc_.text().indexOf(needle);
     if (at >= 0) {
