@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 #include <QTreeWidget>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -159,6 +160,18 @@ TEST_F(EditorWindowTest, NewTextSaveAsQuestionsAndAMissingRecentFile) {
     EXPECT_EQ(recent->count(), 1);
     EXPECT_FALSE(recent->isVisible());
 
+    // Ctrl+X in the text cuts the selection and saves nothing; the window's "ScrollEdit" saves.
+    QTextCursor cursor = memo()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor);
+    memo()->setTextCursor(cursor);
+    memo()->setFocus();
+    QTest::keyClick(memo(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(memo()->document()->toRawText(), QStringLiteral("Новый\u00A0текс"));
+    EXPECT_EQ(lib.read(QStringLiteral("new.htm")), cp(QStringLiteral("Новый\u00A0текст\r\n")));
+    action("ScrollEdit1")->trigger();
+    EXPECT_EQ(lib.read(QStringLiteral("new.htm")), cp(QStringLiteral("Новый\u00A0текс\r\n")));
+
     // A save that fails says so and keeps the text and the modified flag; the close question's
     // Yes then keeps the window open rather than lose the text.
     state().EditorFile = lib.path(QStringLiteral("no/such/folder/x.htm"));
@@ -168,7 +181,7 @@ TEST_F(EditorWindowTest, NewTextSaveAsQuestionsAndAMissingRecentFile) {
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_TRUE(dialogs.shown.first().startsWith(QStringLiteral("warning: ")));
     EXPECT_TRUE(memo()->document()->isModified());
-    EXPECT_EQ(memo()->document()->toRawText(), QStringLiteral("Новый\u00A0текст!"));
+    EXPECT_EQ(memo()->document()->toRawText(), QStringLiteral("Новый\u00A0текс!"));
     dialogs.answers = {Dialogs::Answer::Yes};
     EXPECT_FALSE(closeWindow());
     dialogs.answers = {Dialogs::Answer::No};
