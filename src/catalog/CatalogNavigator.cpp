@@ -196,7 +196,6 @@ void CatalogNavigator::buildMenus(QWidget* parent) {
     BestDelPop = menuItem(ListView1Popup, "BestDelPop", QStringLiteral("Удалить из Избранного"));
     ListView1Popup->addSeparator();
     CopyShelfPop = menuItem(ListView1Popup, "CopyShelfPop", QStringLiteral("Копировать на полку"));
-    CopyShelfPop->setEnabled(false); // the shelf arrives with its panel
     SavDect =
         menuItem(ListView1Popup, "SavDect", QStringLiteral("Сохранить список на рабочем столе"));
     SavDect->setEnabled(false); // the listings arrive with the library maintenance commands
@@ -253,6 +252,11 @@ void CatalogNavigator::connectControls() {
     });
     connect(BestDelPop, &QAction::triggered, this,
             &CatalogNavigator::removeFromFavouritesRequested);
+    connect(CopyShelfPop, &QAction::triggered, this, [this] {
+        BookRow row;
+        if (currentRow(&row))
+            Q_EMIT copyToShelfRequested(row);
+    });
 }
 
 bool CatalogNavigator::eventFilter(QObject* watched, QEvent* event) {

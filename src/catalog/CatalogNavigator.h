@@ -93,6 +93,7 @@ Q_SIGNALS:
     // The table's context menu.
     void addToFavouritesRequested(const BookRow& row);
     void removeFromFavouritesRequested();
+    void copyToShelfRequested(const BookRow& row);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -307,6 +307,8 @@ void BookPanel::connectParts() {
             command([this](const BookRow& row) { BestAddPopClick(row); }));
     connect(nav, &CatalogNavigator::removeFromFavouritesRequested, this,
             command([this] { BestDelPopClick(); }));
+    connect(nav, &CatalogNavigator::copyToShelfRequested, this,
+            [this](const BookRow& row) { Q_EMIT copyToShelfRequested(row.caption, row.path); });
     connect(nav, &CatalogNavigator::tableShown, R201, &QAction::setChecked);
 
     connect(search, &SearchStrip::searchRequested, this, command([this] { PosPartClick(); }));

@@ -60,7 +60,8 @@ MainWindow::MainWindow(Dialogs& dialogs, const QString& programFolder, int defer
     book_ = new BookPanel(state_, dlg);
     addPanel(book_, {PanelId::Book1, PanelId::Book2});
     addPanel(new BiblePanel(state_, dlg), {PanelId::Bible});
-    addPanel(new ShelfPanel(state_, dlg), {PanelId::Shelf});
+    auto* shelf = new ShelfPanel(state_, dlg);
+    addPanel(shelf, {PanelId::Shelf});
     auto* editor = new EditorPanel(state_, dlg);
     addPanel(editor, {PanelId::Editor});
     auto* service = new ServicePanel(state_, dlg);
@@ -71,6 +72,10 @@ MainWindow::MainWindow(Dialogs& dialogs, const QString& programFolder, int defer
     for (Panel* panel : panels_)
         connectPanel(panel);
     connect(book_, &Panel::servicePageRequested, service, &ServicePanel::showFile);
+    connect(book_, &Panel::copyToShelfRequested, shelf,
+            [this, shelf](const QString& title, const QString& path) {
+                runCommand(dlg, [&] { shelf->CopyToShelfClick(title, path); });
+            });
     for (Panel* panel : panels_)
         connect(panel, &Panel::editRequested, editor, &EditorPanel::openPage);
 

@@ -65,6 +65,9 @@ Q_SIGNALS:
     void editRequested(const QString& file, const QString& selection);
     // The library's folders may have changed: the book workspace re-reads its section tree.
     void libraryFoldersChanged();
+    // A library book (its title and its path relative to the program folder) is to be copied
+    // to the shelf.
+    void copyToShelfRequested(const QString& title, const QString& path);
     // The search option mirrors on the bottom strip: shown or hidden, and their states.
     void searchMirrorsShown(bool shown);
     void searchOptionsChanged(bool matchCase, bool wholeWord);

@@ -108,6 +108,8 @@ QColor WindowsColor(int value, const QPalette& pal) {
 
 void ApplyTextLook(QPlainTextEdit* edit, const TextLook& look) {
     QPalette pal = edit->palette();
+    // The colours of an enabled edit, also when it is disabled now (the shelf's note).
+    pal.setCurrentColorGroup(QPalette::Active);
     if (look.setBackground)
         pal.setColor(QPalette::Base, WindowsColor(look.background, pal));
     pal.setColor(QPalette::Text, WindowsColor(look.textColor, pal));

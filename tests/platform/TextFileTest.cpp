@@ -41,6 +41,11 @@ TEST(TextFile, ReadsAndWritesLinesAs1251WithCrLf) {
     TextFile::writeLines(path, {QStringLiteral("Мир"), QString(), QStringLiteral("€\u4E2D")});
     EXPECT_EQ(lib.read(QStringLiteral("a.txt")),
               QByteArray("\xCC\xE8\xF0\r\n\r\n\x88&#20013;\r\n"));
+    // Lines after one with a reference, and a NUL, keep their bytes.
+    TextFile::writeLines(path,
+                         {QStringLiteral("a\u4E2Db"), QStringLiteral("Мир"), QString(QChar(0))});
+    EXPECT_EQ(lib.read(QStringLiteral("a.txt")),
+              QByteArray("a&#20013;b\r\n\xCC\xE8\xF0\r\n\0\r\n", 20));
     TextFile::writeLines(path, {});
     EXPECT_EQ(lib.read(QStringLiteral("a.txt")), QByteArray());
 }

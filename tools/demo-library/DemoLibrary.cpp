@@ -7,6 +7,7 @@
 #include "HiddenAttribute.h"
 #include "IniFile.h"
 #include "IoError.h"
+#include "ShelfBook.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -521,6 +522,76 @@ void writeFavourites(const QString& root, const QList<Section>& sections) {
     TextFile::writeLines(system + QStringLiteral("/Best3.txt"), paths);
 }
 
+// A passage of a line that a selection in the view reports as it is in the file: 40 characters
+// of plain text (no markup, no character reference) from the line's text.
+QString plainPassage(const QString& line) {
+    if (!line.startsWith(QStringLiteral("<p")))
+        return {};
+    const qsizetype from = line.indexOf(u'>') + 1;
+    if (from <= 0)
+        return {};
+    const QString text = line.mid(from, 40);
+    if (text.size() < 40 || text.contains(u'<') || text.contains(u'&') || text.startsWith(u' '))
+        return {};
+    return text;
+}
+
+// One shelf book with two notes and the bookmark, and a first note, so that the shelf and the
+// notes panel show what they do; written only when there are no shelf books and no notes yet.
+void writeShelfAndNotes(const QString& root, const QList<Section>& sections) {
+    const QString shelf = root + QStringLiteral("/shelf");
+    if (ShelfBook::shelfBooks(shelf).isEmpty()) {
+        const Row* book = nullptr;
+        for (const Section& s : sections)
+            for (const Row& r : s.rows)
+                if (!book && r.title == QStringLiteral("Псалом 023"))
+                    book = &r;
+        if (book) {
+            QString source = book->path;
+            source.replace(u'\\', u'/');
+            const QString file = ShelfBook::copyToShelf(shelf, book->title, root + u'/' + source);
+            HiddenAttribute::setHidden(shelf);
+            QStringList lines = TextFile::readLines(file);
+            QStringList passages;
+            for (const QString& line : lines) {
+                const QString p = plainPassage(line);
+                if (!p.isEmpty())
+                    passages << p;
+            }
+            if (passages.size() >= 3) {
+                const auto links = [&] {
+                    int n = 0;
+                    for (const QString& l : lines)
+                        n += int(l.count(QStringLiteral("<a href="), Qt::CaseInsensitive));
+                    return n;
+                };
+                ShelfBook::setBookmark(lines, passages.at(passages.size() / 2));
+                const QStringList texts[] = {
+                    {QStringLiteral("Господь — Пастырь: Он ведёт, и ни в чём не будет нужды."),
+                     QString(), QStringLiteral("Перечитать вечером.")},
+                    {QStringLiteral("Долина смертной тени: Он со мной и там.")}};
+                const QString at[] = {passages.first(), passages.last()};
+                for (int i = 0; i < 2; ++i) {
+                    QString anchor;
+                    if (ShelfBook::makeNote(lines, at[i], links(), &anchor) ==
+                        ShelfBook::Made::Note)
+                        ShelfBook::saveNote(lines, anchor, texts[i]);
+                }
+                TextFile::writeLines(file, lines);
+            }
+        }
+    }
+    const QString notes = root + QStringLiteral("/notes");
+    if (!QFileInfo::exists(notes)) {
+        QDir().mkpath(notes + QStringLiteral("/Заметки"));
+        QDir().mkpath(notes + QStringLiteral("/Дневник"));
+        HiddenAttribute::setHidden(notes);
+        TextFile::writeLines(notes + QStringLiteral("/Заметки/Как читать Псалтирь.txt"),
+                             {QStringLiteral("Читать по кафизме в день."),
+                              QStringLiteral("Отмечать на полке места, к которым вернуться.")});
+    }
+}
+
 } // namespace
 
 QStringList DemoLibrary::requiredModules() {
@@ -549,5 +620,6 @@ DemoLibrary::Summary DemoLibrary::build(const SwordSource& source, const QString
     writeCss(root + QStringLiteral("/styles"), "theme1.css", kTheme1Css);
     writeHelp(root);
     writeFavourites(root, sections);
+    writeShelfAndNotes(root, sections);
     return {int(catalogs.size()), int(sections.size()), w.books()};
 }
