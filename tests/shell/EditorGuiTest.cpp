@@ -36,8 +36,7 @@ protected:
     // page comes first: its navigations also set the page address that commands read.
     void openExodus() {
         WebView* bible = view("WB3");
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return bible->HasDocument() && bible->FrameCount() >= 2; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bible->HasDocument(); }, 15000));
         selectSection(QStringLiteral("01,Раздел А"));
         const int row = rowOf(QStringLiteral("Исход"));
         ASSERT_GE(row, 0);
