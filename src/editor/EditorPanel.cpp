@@ -2,59 +2,423 @@
 
 #include "Dialogs.h"
 #include "IoError.h"
+#include "LpSettings.h"
 #include "PanelKit.h"
-#include "TextFile.h"
+#include "UndoStore.h"
+#include "WaitCursor.h"
 #include "WorkingFolders.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSessionManager>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+const QString kUnsaved = QStringLiteral("Текст в редакторе не сохранён!\r\nСохранить?");
+
+QAction* tool(QToolBar* bar, const char* name, const QString& hint, const char* theme,
+              QStyle::StandardPixmap fallback) {
+    QAction* a = bar->addAction(
+        QIcon::fromTheme(QLatin1String(theme), bar->style()->standardIcon(fallback)), hint);
+    a->setObjectName(QLatin1String(name));
+    a->setToolTip(hint);
+    return a;
+}
+
+QStringList listItems(const QListWidget* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->item(i)->text());
+    return items;
+}
+
+void setComboItems(QComboBox* combo, const QStringList& items) {
+    const QSignalBlocker block(combo);
+    const QString text = combo->currentText();
+    combo->clear();
+    combo->addItems(items);
+    combo->setEditText(text);
+}
+
+// A colour of the settings file (0x00BBGGRR).
+int windowsColor(const QColor& c) {
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+} // namespace
 
 EditorPanel::EditorPanel(AppState& state, Dialogs& dialogs, QWidget* parent)
     : Panel(state, dialogs, parent) {
     setObjectName(QStringLiteral("PanEditor"));
     QVBoxLayout* column = PanelColumn(this);
     column->addWidget(TitleStrip("Edit1PlanIm", QStringLiteral("  Редактор"), this));
-    Memo3 = new QPlainTextEdit(this);
+    buildToolbar();
+    column->addWidget(EditBar);
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    column->addLayout(body, 1);
+
+    auto* PanMemo = new QWidget(this);
+    PanMemo->setObjectName(QStringLiteral("PanMemo"));
+    auto* memoColumn = PanelColumn(PanMemo);
+    MemoLabel = new QLabel(QStringLiteral("  Редактор"), PanMemo);
+    MemoLabel->setObjectName(QStringLiteral("MemoLabel"));
+    MemoLabel->setTextFormat(Qt::PlainText);
+    MemoLabel->setMinimumHeight(22);
+    MemoLabel->setCursor(Qt::PointingHandCursor);
+    MemoLabel->setToolTip(QStringLiteral("Недавние файлы"));
+    MemoLabel->setStyleSheet(QStringLiteral(
+        "QLabel{color:navy;font-weight:bold;"
+        "background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #f7f1df,stop:1 #e3d7b5);}"));
+    MemoLabel->installEventFilter(this);
+    memoColumn->addWidget(MemoLabel);
+    Splitter3 = new QSplitter(Qt::Vertical, PanMemo);
+    Splitter3->setObjectName(QStringLiteral("Splitter3"));
+    ListBox1 = new QListWidget(Splitter3);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setAccessibleName(QStringLiteral("Недавние файлы"));
+    ListBox1->setVisible(false);
+    Memo3 = new QPlainTextEdit(Splitter3);
     Memo3->setObjectName(QStringLiteral("Memo3"));
     Memo3->setAccessibleName(QStringLiteral("Текст редактора"));
     Memo3->setLineWrapMode(QPlainTextEdit::NoWrap);
-    column->addWidget(Memo3, 1);
-    FindCombo = new QComboBox(this);
-    FindCombo->setObjectName(QStringLiteral("FindCombo"));
-    FindCombo->setVisible(false);
-    ReplaceCombo = new QComboBox(this);
-    ReplaceCombo->setObjectName(QStringLiteral("ReplaceCombo"));
-    ReplaceCombo->setVisible(false);
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setVisible(false);
+    Memo3->setContextMenuPolicy(Qt::CustomContextMenu);
+    Memo3->viewport()->installEventFilter(this);
+    Splitter3->addWidget(ListBox1);
+    Splitter3->addWidget(Memo3);
+    Splitter3->setSizes({97, 600});
+    Splitter3->setStretchFactor(1, 1);
+    memoColumn->addWidget(Splitter3, 1);
+    body->addWidget(PanMemo, 1);
 
+    buildSidePanel();
+    body->addWidget(PanEditR);
+    buildMenus();
+    connectCommands();
+}
+
+EditorPanel::~EditorPanel() = default;
+
+void EditorPanel::buildToolbar() {
+    EditBar = new QToolBar(this);
+    EditBar->setObjectName(QStringLiteral("EditBar"));
+    EditBar->setIconSize(QSize(20, 20));
+    CreateTB = tool(EditBar, "CreateTB", QStringLiteral("Создать файл"), "document-new",
+                    QStyle::SP_FileIcon);
+    OpenTB = tool(EditBar, "OpenTB", QStringLiteral("Открыть"), "document-open",
+                  QStyle::SP_DialogOpenButton);
+    SaveTB = tool(EditBar, "SaveTB", QStringLiteral("Сохранить"), "document-save",
+                  QStyle::SP_DialogSaveButton);
+    SaveAsTB = tool(EditBar, "SaveAsTB", QStringLiteral("Сохранить как текст"), "document-save-as",
+                    QStyle::SP_FileDialogDetailedView);
+    SaveAsHtm = tool(EditBar, "SaveAsHtm", QStringLiteral("Сохранить как Web-страницу"),
+                     "text-html", QStyle::SP_FileLinkIcon);
+    EditBar->addSeparator();
+    UndoEdit =
+        tool(EditBar, "UndoEdit", QStringLiteral("Отменить"), "edit-undo", QStyle::SP_ArrowBack);
+    CutEdit = tool(EditBar, "CutEdit", QStringLiteral("Вырезать"), "edit-cut",
+                   QStyle::SP_DialogDiscardButton);
+    CopyEdit = tool(EditBar, "CopyEdit", QStringLiteral("Копировать"), "edit-copy",
+                    QStyle::SP_FileDialogNewFolder);
+    PasteEdit = tool(EditBar, "PasteEdit", QStringLiteral("Вставить"), "edit-paste",
+                     QStyle::SP_DialogApplyButton);
+    DelEdit =
+        tool(EditBar, "DelEdit", QStringLiteral("Удалить"), "edit-delete", QStyle::SP_TrashIcon);
+    EditBar->addSeparator();
+    FindEdit = tool(EditBar, "FindEdit", QStringLiteral("Найти"), "edit-find",
+                    QStyle::SP_FileDialogContentsView);
+    FindCombo = new QComboBox(EditBar);
+    FindCombo->setObjectName(QStringLiteral("FindCombo"));
+    FindCombo->setEditable(true);
+    FindCombo->setInsertPolicy(QComboBox::NoInsert);
+    FindCombo->setMinimumWidth(150);
+    FindCombo->setToolTip(QStringLiteral("Ввод текста для поиска"));
+    FindCombo->setAccessibleName(QStringLiteral("Ввод текста для поиска"));
+    EditBar->addWidget(FindCombo);
+    ReplaceEdit = tool(EditBar, "ReplaceEdit", QStringLiteral("Заменить"), "edit-find-replace",
+                       QStyle::SP_BrowserReload);
+    ReplaceCombo = new QComboBox(EditBar);
+    ReplaceCombo->setObjectName(QStringLiteral("ReplaceCombo"));
+    ReplaceCombo->setEditable(true);
+    ReplaceCombo->setInsertPolicy(QComboBox::NoInsert);
+    ReplaceCombo->setMinimumWidth(150);
+    ReplaceCombo->setToolTip(QStringLiteral("Ввод текста для замены"));
+    ReplaceCombo->setAccessibleName(QStringLiteral("Ввод текста для замены"));
+    EditBar->addWidget(ReplaceCombo);
+    ReplaceAllEdit = tool(EditBar, "ReplaceAllEdit", QStringLiteral("Заменить всё"),
+                          "edit-select-all", QStyle::SP_DialogYesToAllButton);
+    EditBar->addSeparator();
+    ScrollTB = tool(EditBar, "ScrollTB", QStringLiteral("Перенос по словам"), "format-justify-fill",
+                    QStyle::SP_ToolBarVerticalExtensionButton);
+    ScrollTB->setCheckable(true);
+    FontTB = tool(EditBar, "FontTB", QStringLiteral("Шрифт"), "preferences-desktop-font",
+                  QStyle::SP_FileDialogInfoView);
+    EditBar->addSeparator();
+    ProTB = tool(EditBar, "ProTB", QStringLiteral("Редактирование HTML"), "code-context",
+                 QStyle::SP_FileDialogListView);
+    ProTB->setCheckable(true);
+    ToolButton18 = tool(EditBar, "ToolButton18", QStringLiteral("История глобальных действий"),
+                        "view-history", QStyle::SP_FileDialogToParent);
+    ToolButton18->setCheckable(true);
+    GloUndoTB = tool(EditBar, "GloUndoTB", QStringLiteral("Отменить последнее глобальное дейсвие"),
+                     "edit-undo-history", QStyle::SP_MediaSeekBackward);
+    ReplaceEdit->setEnabled(false);
+    GloUndoTB->setEnabled(false);
+    for (QAction* a : {CutEdit, CopyEdit, DelEdit, PasteEdit})
+        a->setEnabled(false);
+}
+
+void EditorPanel::buildSidePanel() {
+    PanEditR = new QWidget(this);
+    PanEditR->setObjectName(QStringLiteral("PanEditR"));
+    PanEditR->setFixedWidth(188);
+    PanEditR->setVisible(false);
+    auto* side = PanelColumn(PanEditR);
+    Label16 = new QLabel(QStringLiteral("  Редактирование HTML"), PanEditR);
+    Label16->setObjectName(QStringLiteral("Label16"));
+    Label16->setMinimumHeight(22);
+    Label16->setCursor(Qt::PointingHandCursor);
+    Label16->setStyleSheet(QStringLiteral(
+        "QLabel{color:navy;font-weight:bold;"
+        "background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #f7f1df,stop:1 #e3d7b5);}"));
+    Label16->installEventFilter(this);
+    side->addWidget(Label16);
+    EditPages = new QStackedWidget(PanEditR);
+    EditPages->setObjectName(QStringLiteral("EditPages"));
+    EditPro = new QWidget(EditPages);
+    EditPro->setObjectName(QStringLiteral("EditPro"));
+    UndoPro = new QWidget(EditPages);
+    UndoPro->setObjectName(QStringLiteral("UndoPro"));
+    auto* undoColumn = PanelColumn(UndoPro);
+    ListUndo = new QTreeWidget(UndoPro);
+    ListUndo->setObjectName(QStringLiteral("ListUndo"));
+    ListUndo->setAccessibleName(QStringLiteral("История глобальных действий"));
+    ListUndo->setHeaderHidden(true);
+    ListUndo->setColumnCount(2);
+    ListUndo->setColumnWidth(0, 150);
+    ListUndo->setRootIsDecorated(false);
+    ListUndo->setSelectionMode(QAbstractItemView::SingleSelection);
+    undoColumn->addWidget(ListUndo);
+    EditPages->addWidget(EditPro);
+    EditPages->addWidget(UndoPro);
+    side->addWidget(EditPages, 1);
+}
+
+void EditorPanel::buildMenus() {
     EditMenu = new QMenuBar(this);
     EditMenu->setObjectName(QStringLiteral("EditMenu"));
     EditMenu->setNativeMenuBar(false);
-    for (const QString& caption : {QStringLiteral("Файл"), QStringLiteral("Правка"),
-                                   QStringLiteral("Формат"), QStringLiteral("Сервис")})
-        EditMenu->addMenu(caption);
+    QMenu* file = EditMenu->addMenu(QStringLiteral("Файл"));
+    CreaEdit = MenuItem(file, "CreaEdit", QStringLiteral("Создать"));
+    OpEdit = MenuItem(file, "OpEdit", QStringLiteral("Открыть"));
+    SavEdit = MenuItem(file, "SavEdit", QStringLiteral("Сохранить"));
+    SavAsEdit = MenuItem(file, "SavAsEdit", QStringLiteral("Сохранить как текст"));
+    SavAsHtm = MenuItem(file, "SavAsHtm", QStringLiteral("Сохранить как Web-сраницу"));
+    QMenu* edit = EditMenu->addMenu(QStringLiteral("Правка"));
+    UnEdit = MenuItem(edit, "UnEdit", QStringLiteral("Отменить"));
+    CuEdit = MenuItem(edit, "CuEdit", QStringLiteral("Вырезать"));
+    CopEdit = MenuItem(edit, "CopEdit", QStringLiteral("Копировать"));
+    PasEdit = MenuItem(edit, "PasEdit", QStringLiteral("Вставить"));
+    DeEdit = MenuItem(edit, "DeEdit", QStringLiteral("Удалить"));
+    for (QAction* a : {CuEdit, CopEdit, DeEdit, PasEdit})
+        a->setEnabled(false);
+    QMenu* format = EditMenu->addMenu(QStringLiteral("Формат"));
+    ScrollEdit = MenuItem(format, "ScrollEdit", QStringLiteral("Перенос по словам"));
+    ScrollEdit->setCheckable(true);
+    FontEdit = MenuItem(format, "FontEdit", QStringLiteral("Шрифт"));
+    EditMenu->addMenu(QStringLiteral("Сервис"));
     QMenu* help = EditMenu->addMenu(QStringLiteral("Справка"));
     connect(MenuItem(help, "N21", QStringLiteral("О программе")), &QAction::triggered, this,
             &Panel::aboutRequested);
+
+    EditPop = new QMenu(this);
+    EditPop->setObjectName(QStringLiteral("EditPop"));
+    UndoPop = MenuItem(EditPop, "UndoPop", QStringLiteral("Отменить"));
+    UndoPop->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
+    UndoPop->setShortcutContext(Qt::WidgetShortcut);
+    Memo3->addAction(UndoPop);
+    EditPop->addSeparator();
+    CutPop = MenuItem(EditPop, "CutPop", QStringLiteral("Вырезать"));
+    CutPop->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    CopyPop = MenuItem(EditPop, "CopyPop", QStringLiteral("Копировать"));
+    CopyPop->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    InsPop = MenuItem(EditPop, "InsPop", QStringLiteral("Вставить"));
+    InsPop->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    DelPop = MenuItem(EditPop, "DelPop", QStringLiteral("Удалить"));
+    EditPop->addSeparator();
+    SelAllPop = MenuItem(EditPop, "SelAllPop", QStringLiteral("Выделить всё"));
+    // From the ninth item on: the HTML commands, shown with the HTML side panel.
+    extraPopItems_.append(EditPop->addSeparator());
+    DelAllPop =
+        MenuItem(EditPop, "DelAllPop", QStringLiteral("Удалить выделенное из всего текста"));
+    extraPopItems_.append(DelAllPop);
+    const std::pair<const char*, QString> extras[] = {
+        {"NoSpacePop", QStringLiteral("Удалить пустое пространство")},
+        {"TitlePop", QStringLiteral("Название и автор")},
+        {"BrPop", QStringLiteral("Вставить разрыв строки html")},
+        {"EmptyLinePop", QStringLiteral("Вставить пустую строку html")},
+        {"ReformatPop", QStringLiteral("Переформатировать HTML")},
+        {"CssPop", QStringLiteral("Вставить ссылку на таблицу стилей")},
+    };
+    for (const auto& [name, caption] : extras)
+        extraPopItems_.append(MenuItem(EditPop, name, caption));
+    // Their commands come with the HTML tools of the side panel.
+    for (QAction* a : extraPopItems_)
+        if (!a->isSeparator())
+            a->setEnabled(false);
+
+    ScrollEdit1 = new QAction(QStringLiteral("ScrollEdit"), this);
+    ScrollEdit1->setObjectName(QStringLiteral("ScrollEdit1"));
+    ScrollEdit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    SelectAllMemos = new QAction(QStringLiteral("Выделить всё"), this);
+    SelectAllMemos->setObjectName(QStringLiteral("SelectAllMemos"));
+    SelectAllMemos->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
 }
+
+void EditorPanel::connectCommands() {
+    auto on = [this](QAction* a, auto handler) {
+        connect(a, &QAction::triggered, this, command(std::move(handler)));
+    };
+    for (QAction* a : {CreateTB, CreaEdit})
+        on(a, [this] { CreateTBClick(); });
+    for (QAction* a : {OpenTB, OpEdit})
+        on(a, [this] { OpenTBClick(); });
+    for (QAction* a : {SaveTB, SavEdit})
+        on(a, [this] { SaveTBClick(); });
+    for (QAction* a : {SaveAsTB, SavAsEdit})
+        on(a, [this] { SaveAs(false); });
+    for (QAction* a : {SaveAsHtm, SavAsHtm})
+        on(a, [this] { SaveAs(true); });
+    for (QAction* a : {UndoEdit, UnEdit, UndoPop})
+        on(a, [this] {
+            if (Memo3->document()->isUndoAvailable())
+                Memo3->undo();
+        });
+    for (QAction* a : {CutEdit, CuEdit, CutPop})
+        on(a, [this] { Memo3->cut(); });
+    for (QAction* a : {CopyEdit, CopEdit, CopyPop})
+        on(a, [this] { Memo3->copy(); });
+    for (QAction* a : {PasteEdit, PasEdit, InsPop})
+        on(a, [this] { Memo3->paste(); });
+    for (QAction* a : {DelEdit, DeEdit, DelPop})
+        on(a, [this] { Memo3->textCursor().removeSelectedText(); });
+    on(SelAllPop, [this] { Memo3->selectAll(); });
+    on(FindEdit, [this] { FindEditClick(); });
+    on(ReplaceEdit, [this] { ReplaceEditClick(); });
+    on(ReplaceAllEdit, [this] { ReplaceAllEditClick(); });
+    connect(ScrollTB, &QAction::toggled, this, [this](bool on) { setWordWrap(on); });
+    connect(ScrollEdit, &QAction::triggered, this, [this](bool on) { ScrollTB->setChecked(on); });
+    for (QAction* a : {FontTB, FontEdit})
+        on(a, [this] { FontTBClick(); });
+    connect(ProTB, &QAction::toggled, this, [this](bool on) {
+        if (on) {
+            const QSignalBlocker block(ToolButton18);
+            ToolButton18->setChecked(false);
+            showSidePage(false);
+        } else if (!ToolButton18->isChecked()) {
+            PanEditR->setVisible(false);
+        }
+    });
+    connect(ToolButton18, &QAction::toggled, this, [this](bool on) {
+        if (on) {
+            const QSignalBlocker block(ProTB);
+            ProTB->setChecked(false);
+            showSidePage(true);
+        } else if (!ProTB->isChecked()) {
+            PanEditR->setVisible(false);
+        }
+    });
+    on(GloUndoTB, [this] { GloUndoTBClick(); });
+    connect(ListUndo, &QTreeWidget::itemSelectionChanged, this, command([this] {
+                const QList<QTreeWidgetItem*> chosen = ListUndo->selectedItems();
+                if (chosen.isEmpty())
+                    return;
+                const int row = ListUndo->indexOfTopLevelItem(chosen.first());
+                {
+                    const QSignalBlocker block(ListUndo);
+                    ListUndo->clearSelection();
+                }
+                loadSnapshot(row);
+            }));
+    connect(ListBox1, &QListWidget::itemClicked, this, command([this] { ListBox1Click(); }));
+    // A change of the text only marks it: the document takes the text when a command needs it.
+    connect(Memo3->document(), &QTextDocument::contentsChange, this,
+            [this] { textChanged_ = true; });
+    connect(FindCombo, &QComboBox::editTextChanged, this, [this] { resetSearch(); });
+    connect(ReplaceCombo, &QComboBox::editTextChanged, this, [this] { resetSearch(); });
+    connect(Memo3, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        EditPopPopup();
+        EditPop->popup(Memo3->mapToGlobal(p));
+    });
+    on(ScrollEdit1, [this] {
+        if (st.ActivePanel != PanelId::Editor)
+            return;
+        QScrollBar* bar = Memo3->verticalScrollBar();
+        bar->setValue(bar->value() + 23);
+        SaveTBClick();
+    });
+    on(SelectAllMemos, [this] {
+        if (st.ActivePanel == PanelId::Editor)
+            Memo3->selectAll();
+    });
+    // The desktop's session end closes no window: ask here, or the text would be lost.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!modified())
+            return;
+        if (manager.allowsInteraction()) {
+            bool go = true;
+            runCommand(dlg, [&] { go = closeQuery(); });
+            manager.release();
+            if (!go)
+                manager.cancel();
+        }
+    });
+}
+
+QList<QAction*> EditorPanel::windowActions() const {
+    return {ScrollEdit1, SelectAllMemos};
+}
+
+// Start and end.
 
 void EditorPanel::created() {
     Memo3->clear();
-    Memo3->document()->setModified(false);
+    setModified(false);
+    undo_ = std::make_unique<UndoStore>(st.systemFolder() + QStringLiteral("undo"));
 }
 
 void EditorPanel::deferredStart() {
     ApplyTextLook(Memo3, EditorTextLook(st.settings));
+    fontColor_ = st.settings.Font29;
+    lookApplied_ = true;
     const QString root = st.ProgramFolder;
     FindCombo->addItems(WorkingFolders::LoadList(root, QStringLiteral("Find.txt")));
     ReplaceCombo->addItems(WorkingFolders::LoadList(root, QStringLiteral("Replace.txt")));
+    FindCombo->setEditText(QString());
+    ReplaceCombo->setEditText(QString());
     ListBox1->addItems(WorkingFolders::LoadList(root, QStringLiteral("EditMem.txt")));
 }
 
@@ -63,35 +427,29 @@ void EditorPanel::activate(PanelId) {
 }
 
 bool EditorPanel::closeQuery() {
-    if (!Memo3->document()->isModified())
+    if (!modified())
         return true;
     Q_EMIT panelRequested(PanelId::Editor);
-    switch (
-        dlg.questionYesNoCancel(QStringLiteral("Текст в редакторе не сохранён!\r\nСохранить?"))) {
+    switch (dlg.questionYesNoCancel(kUnsaved)) {
     case Dialogs::Answer::Cancel:
         return false;
     case Dialogs::Answer::No:
         return true;
     default:
-        return SaveEditorText();
+        // Text that could not be written keeps the window open.
+        return SaveTBClick();
     }
 }
 
-bool EditorPanel::SaveEditorText() {
-    // A new text asks for its file first; without one nothing is saved and the close waits.
-    if (st.EditorFile.isEmpty()) {
-        const QString file = dlg.saveFile(
-            QStringLiteral("Web-страницы|*.htm,*.html|Текстовые файлы|*.txt|Все файлы|*.*"),
-            QStringLiteral("htm"), st.LibraryRoot);
-        if (file.isEmpty())
-            return false;
-        st.EditorFile = file;
-    }
-    const bool saved = runCommand(
-        dlg, [this] { TextFile::writeLines(st.EditorFile, Memo3->toPlainText().split(u'\n')); });
-    if (saved)
-        Memo3->document()->setModified(false);
-    return saved;
+void EditorPanel::saveSettings(LpSettings& s) const {
+    if (!lookApplied_)
+        return;
+    const QFont font = Memo3->font();
+    s.Font28 = font.family();
+    s.Font29 = fontColor_;
+    s.Font30 = font.pointSize() > 0 ? font.pointSize() : s.Font30;
+    s.Font26 = font.italic();
+    s.Font27 = font.bold();
 }
 
 void EditorPanel::shutdown() {
@@ -105,10 +463,8 @@ void EditorPanel::shutdown() {
                                      true);
         });
         step([&] {
-            QStringList recent;
-            for (int i = 0; i < ListBox1->count(); ++i)
-                recent.append(ListBox1->item(i)->text());
-            WorkingFolders::SaveList(root, QStringLiteral("EditMem.txt"), recent, false);
+            WorkingFolders::SaveList(root, QStringLiteral("EditMem.txt"), listItems(ListBox1),
+                                     false);
         });
     }
     removeWorkingFolder(
@@ -116,4 +472,360 @@ void EditorPanel::shutdown() {
         QStringLiteral("Временная папка редактора занята другой программой.\r\nЗакройте программу "
                        "которая использует папку undo!\r\nВременные файлы редактора автоматически "
                        "удаляются при закрытии программы Dedeved.\r\nНет нужды их редактировать!"));
+}
+
+void EditorPanel::tick() {
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    const bool paste = clip && clip->hasText();
+    PasteEdit->setEnabled(paste);
+    PasEdit->setEnabled(paste);
+    const bool selection = Memo3->textCursor().hasSelection();
+    for (QAction* a : {CutEdit, CopyEdit, DelEdit, DeEdit, CuEdit, CopEdit})
+        a->setEnabled(selection);
+    GloUndoTB->setEnabled(ListUndo->topLevelItemCount() > 0);
+}
+
+// The text and its state.
+
+bool EditorPanel::modified() const {
+    return Memo3->document()->isModified();
+}
+
+void EditorPanel::setModified(bool on) {
+    Memo3->document()->setModified(on);
+    doc_.setModified(on);
+}
+
+void EditorPanel::takeText() {
+    if (!textChanged_)
+        return;
+    // The raw text: the widget's plain text would turn no-break spaces into spaces.
+    QString text = Memo3->document()->toRawText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    doc_.setText(std::move(text));
+    textChanged_ = false;
+}
+
+void EditorPanel::showDocument() {
+    Memo3->setPlainText(doc_.text());
+    textChanged_ = false;
+}
+
+void EditorPanel::showCaption() {
+    st.EditorFile = doc_.file();
+    MemoLabel->setText(doc_.caption());
+}
+
+bool EditorPanel::UnsavedTextPrompt() {
+    if (!modified())
+        return true;
+    switch (dlg.questionYesNoCancel(kUnsaved)) {
+    case Dialogs::Answer::Cancel:
+        return false;
+    case Dialogs::Answer::No:
+        return true;
+    default:
+        // Yes goes on only when the text is written: a cancelled or failed save keeps it.
+        return SaveTBClick();
+    }
+}
+
+bool EditorPanel::writeTo(const QString& file) {
+    takeText();
+    if (!runCommand(dlg, [&] { doc_.saveTo(file); }))
+        return false;
+    setModified(false);
+    return true;
+}
+
+bool EditorPanel::SaveTBClick() {
+    doc_.setFile(st.EditorFile);
+    if (doc_.file().isEmpty())
+        return SaveAs(false);
+    return writeTo(doc_.file());
+}
+
+bool EditorPanel::SaveAs(bool webPage) {
+    doc_.setFile(st.EditorFile);
+    const QString folder =
+        doc_.file().isEmpty() ? st.LibraryRoot : QFileInfo(doc_.file()).absolutePath();
+    const QString file =
+        webPage ? dlg.saveFile(QStringLiteral("Web-страницы|*.htm"), QStringLiteral("htm"), folder)
+                : dlg.saveFile(QStringLiteral("Текстовые файлы|*.txt|Web|*.htm"),
+                               QStringLiteral("txt"), folder);
+    bool written = false;
+    if (!file.isEmpty()) {
+        if (QFileInfo::exists(file) &&
+            !dlg.questionOkCancel(QStringLiteral("Файл ") + QFileInfo(file).fileName() +
+                                  QStringLiteral(" уже существует.") +
+                                  QStringLiteral("\n\rВы хотите заменить его?")))
+            return false;
+        written = writeTo(file);
+    }
+    showCaption();
+    RememberEditorFile();
+    return written;
+}
+
+bool EditorPanel::loadFile(const QString& file) {
+    const bool loaded = runCommand(dlg, [&] {
+        const WaitCursor wait;
+        doc_.load(file);
+    });
+    if (!loaded) {
+        // The text is already gone: it must not be saved over the file it came from.
+        doc_.setText(QString());
+        doc_.setFile(QString());
+    }
+    showDocument();
+    setModified(false);
+    showCaption();
+    return loaded;
+}
+
+void EditorPanel::CreateTBClick() {
+    if (!UnsavedTextPrompt())
+        return;
+    doc_.setText(QString());
+    doc_.setFile(QString());
+    showDocument();
+    setModified(false);
+    showCaption();
+    ResetUndoStore();
+}
+
+void EditorPanel::OpenTBClick() {
+    if (!UnsavedTextPrompt())
+        return;
+    doc_.setText(QString());
+    showDocument();
+    const QString file = dlg.openFile(
+        QStringLiteral("Веб страницы|*.htm;*.html|Текстовые файлы|*.txt|Все файлы|*.*"), 1,
+        doc_.file().isEmpty() ? st.LibraryRoot : QFileInfo(doc_.file()).absolutePath());
+    if (file.isEmpty()) {
+        doc_.setFile(QString());
+        setModified(false);
+        showCaption();
+    } else {
+        loadFile(file);
+    }
+    Memo3->setFocus();
+    RememberEditorFile();
+    ResetUndoStore();
+}
+
+void EditorPanel::ListBox1Click() {
+    QListWidgetItem* item = ListBox1->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    if (!UnsavedTextPrompt())
+        return;
+    const QString file = item->text();
+    if (QFileInfo(file).isFile()) {
+        loadFile(file);
+        ResetUndoStore();
+    } else {
+        dlg.info(QStringLiteral("Не нашёл файл ") + QFileInfo(file).fileName() +
+                 QStringLiteral("!\r\nМожет быть его больше нет...\r\nЗапись в истории удаляю."));
+        delete ListBox1->takeItem(ListBox1->row(item));
+    }
+    ListBox1->setVisible(false);
+}
+
+void EditorPanel::RememberEditorFile() {
+    QStringList recent = listItems(ListBox1);
+    if (::RememberEditorFile(recent, doc_.file())) {
+        ListBox1->clear();
+        ListBox1->addItems(recent);
+    }
+}
+
+void EditorPanel::openPage(const QString& file, const QString& selection) {
+    // Without a page there is nothing to open, and the text stays as it is.
+    if (file.isEmpty())
+        return;
+    if (modified()) {
+        Q_EMIT panelRequested(PanelId::Editor);
+        if (!UnsavedTextPrompt())
+            return;
+    }
+    const QString needle = selection.left(30);
+    loadFile(file);
+    if (!runCommand(dlg, [this] { ResetUndoStore(); }))
+        return;
+    RememberEditorFile();
+    const qsizetype at = needle.isEmpty() ? -1 : doc_.text().indexOf(needle);
+    if (at >= 0) {
+        QTextCursor cursor = Memo3->textCursor();
+        cursor.setPosition(static_cast<int>(at));
+        Memo3->setTextCursor(cursor);
+        Q_EMIT panelRequested(PanelId::Editor);
+        Memo3->ensureCursorVisible();
+        cursor.setPosition(static_cast<int>(at + needle.size()), QTextCursor::KeepAnchor);
+        Memo3->setTextCursor(cursor);
+    } else {
+        Q_EMIT panelRequested(PanelId::Editor);
+    }
+}
+
+// Find and replace.
+
+void EditorPanel::resetSearch() {
+    doc_.setSearchPos(0);
+    ReplaceEdit->setEnabled(false);
+}
+
+void EditorPanel::FindEditClick() {
+    const QString needle = FindCombo->currentText();
+    takeText();
+    const qsizetype at = doc_.find(needle);
+    if (at < 0) {
+        dlg.info(QStringLiteral("Искомый текст ") + needle + QStringLiteral(" не найден!"));
+        return;
+    }
+    Memo3->setFocus();
+    QTextCursor cursor = Memo3->textCursor();
+    cursor.setPosition(static_cast<int>(at));
+    cursor.setPosition(static_cast<int>(at + needle.size()), QTextCursor::KeepAnchor);
+    Memo3->setTextCursor(cursor);
+    ReplaceEdit->setEnabled(true);
+}
+
+void EditorPanel::ReplaceEditClick() {
+    QTextCursor cursor = Memo3->textCursor();
+    cursor.insertText(ReplaceCombo->currentText());
+    Memo3->setTextCursor(cursor);
+    FindEditClick();
+    setModified(true);
+}
+
+void EditorPanel::ReplaceAllEditClick() {
+    const QString find = FindCombo->currentText();
+    const QString repl = ReplaceCombo->currentText();
+    takeText();
+    RecordUndoSnapshot(QStringLiteral("До замены ") + find + QStringLiteral(" на ") + repl);
+    {
+        const WaitCursor wait;
+        const QString top = Memo3->cursorForPosition(QPoint(1, 1)).block().text();
+        if (doc_.replaceAll(find, repl) > 0) {
+            showDocument();
+            // The line that was on top is on top again, the caret one character into it.
+            const qsizetype at = doc_.text().indexOf(top);
+            const int caret = at < 0 ? 0 : static_cast<int>(std::min(at + 1, doc_.text().size()));
+            QTextCursor cursor = Memo3->textCursor();
+            cursor.setPosition(caret);
+            Memo3->setTextCursor(cursor);
+            Memo3->verticalScrollBar()->setValue(cursor.blockNumber());
+        }
+        setModified(true);
+        Memo3->setFocus();
+        RecordUndoSnapshot(QStringLiteral("По замене ") + find + QStringLiteral(" на ") + repl);
+    }
+    QStringList finds = ComboItems(FindCombo);
+    QStringList replaces = ComboItems(ReplaceCombo);
+    if (RememberFindTexts(finds, replaces, find, repl)) {
+        setComboItems(FindCombo, finds);
+        setComboItems(ReplaceCombo, replaces);
+    }
+}
+
+bool EditorPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == MemoLabel) {
+            ListBox1->setVisible(true);
+            ListBox1->setFocus();
+        } else if (watched == Memo3->viewport()) {
+            // The next Find starts at the caret (the selection's start).
+            const int pos = Memo3->textCursor().selectionStart();
+            doc_.setSearchPos(pos + Memo3->document()->findBlock(pos).blockNumber());
+            ReplaceEdit->setEnabled(false);
+            ListBox1->setVisible(false);
+        } else if (watched == Label16) {
+            showSidePage(EditPages->currentWidget() != UndoPro);
+        }
+    }
+    return Panel::eventFilter(watched, event);
+}
+
+// Look.
+
+void EditorPanel::setWordWrap(bool on) {
+    Memo3->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    Memo3->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    ScrollEdit->setChecked(on);
+}
+
+void EditorPanel::FontTBClick() {
+    QFont font = Memo3->font();
+    QColor color = Memo3->palette().color(QPalette::Text);
+    if (!dlg.chooseFont(font, color))
+        return;
+    Memo3->setFont(font);
+    QPalette pal = Memo3->palette();
+    pal.setColor(QPalette::Text, color);
+    Memo3->setPalette(pal);
+    fontColor_ = windowsColor(color);
+    lookApplied_ = true;
+}
+
+void EditorPanel::EditPopPopup() {
+    CutPop->setEnabled(CutEdit->isEnabled());
+    CopyPop->setEnabled(CopyEdit->isEnabled());
+    InsPop->setEnabled(PasteEdit->isEnabled());
+    DelPop->setEnabled(DelEdit->isEnabled());
+    const QString selected = Memo3->textCursor().selectedText();
+    DelAllPop->setText(selected.size() <= 50
+                           ? QStringLiteral("Удалить \"") + selected +
+                                 QStringLiteral("\" из всего текста")
+                           : QStringLiteral("Удалить выделенное из всего текста"));
+    const bool html = !PanEditR->isHidden();
+    for (QAction* a : extraPopItems_)
+        a->setVisible(html);
+}
+
+// The history of global actions.
+
+void EditorPanel::RecordUndoSnapshot(const QString& caption) {
+    if (undo_->record(caption, doc_.text()))
+        showUndoRows();
+}
+
+void EditorPanel::ResetUndoStore() {
+    undo_->reset();
+    showUndoRows();
+}
+
+void EditorPanel::showUndoRows() {
+    const QSignalBlocker block(ListUndo);
+    ListUndo->clear();
+    const QIcon normal = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon current = style()->standardIcon(QStyle::SP_ArrowRight);
+    const QList<UndoStore::Row>& rows = undo_->rows();
+    for (int i = 0; i < rows.size(); ++i) {
+        auto* item = new QTreeWidgetItem(ListUndo, {rows[i].caption, rows[i].file});
+        item->setIcon(0, i == undo_->marked() ? current : normal);
+    }
+    GloUndoTB->setEnabled(!rows.isEmpty());
+}
+
+void EditorPanel::GloUndoTBClick() {
+    const int row = undo_->stepBackRow();
+    if (row >= 0)
+        loadSnapshot(row);
+}
+
+void EditorPanel::loadSnapshot(int row) {
+    const QString text = undo_->jump(row);
+    doc_.setText(text);
+    showDocument();
+    // The text now differs from the file: closing must ask.
+    setModified(true);
+    showUndoRows();
+}
+
+void EditorPanel::showSidePage(bool undoPage) {
+    EditPages->setCurrentWidget(undoPage ? UndoPro : EditPro);
+    PanEditR->setVisible(true);
 }

@@ -1,33 +1,127 @@
 #pragma once
 
+#include "EditorDocument.h"
 #include "Panel.h"
 
+#include <memory>
+
+class QAction;
 class QComboBox;
+class QLabel;
 class QListWidget;
+class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class QSplitter;
+class QStackedWidget;
+class QToolBar;
+class QTreeWidget;
+class UndoStore;
 
-// The HTML editor workspace (panel 5): the source text Memo3, the find and replace histories,
-// the recent files and the menu strip EditMenu. It asks before unsaved text is lost.
+// The HTML editor workspace (panel 5): the source text Memo3 with its toolbar, find and replace
+// with their histories, the recent files, the side panel with the history of global actions
+// and the menu strip EditMenu. It asks before unsaved text is lost.
 class EditorPanel : public Panel {
     Q_OBJECT
 public:
     EditorPanel(AppState& state, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~EditorPanel() override;
 
     QMenuBar* menuStrip() const override { return EditMenu; }
+    QList<QAction*> windowActions() const override;
     void created() override;
     void deferredStart() override;
     void activate(PanelId id) override;
+    void save() override { SaveTBClick(); }
     bool closeQuery() override;
+    void saveSettings(LpSettings& settings) const override;
     void shutdown() override;
+    void tick() override;
 
-    // Saves the text to its file (asking for one for a new text); false when not saved.
-    bool SaveEditorText();
+    // Opens a page that a view shows and selects the place the user selected on it (the first
+    // 30 characters of the selection).
+    void openPage(const QString& file, const QString& selection);
+
+    // Save ("Сохранить"): a new text asks for its file. False when the text was not written.
+    bool SaveTBClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPlainTextEdit* Memo3;
+    void buildToolbar();
+    void buildMenus();
+    void buildSidePanel();
+    void connectCommands();
+
+    bool modified() const;
+    void setModified(bool modified);
+    // The text of the widget into the document (before a command that reads the whole text),
+    // when it changed since.
+    void takeText();
+    // The document's text into the widget.
+    void showDocument();
+    void showCaption();
+
+    // The question before unsaved text is replaced; false ends the command.
+    bool UnsavedTextPrompt();
+    bool SaveAs(bool webPage);
+    bool writeTo(const QString& file);
+    // Loads a file as the new text; false (and a new empty text) when it cannot be read.
+    bool loadFile(const QString& file);
+    void CreateTBClick();
+    void OpenTBClick();
+    void ListBox1Click();
+    void RememberEditorFile();
+
+    void FindEditClick();
+    void ReplaceEditClick();
+    void ReplaceAllEditClick();
+    void resetSearch();
+    void setWordWrap(bool on);
+    void FontTBClick();
+    void EditPopPopup();
+
+    void RecordUndoSnapshot(const QString& caption);
+    void ResetUndoStore();
+    void showUndoRows();
+    void GloUndoTBClick();
+    void loadSnapshot(int row);
+    void showSidePage(bool undoPage);
+
+    EditorDocument doc_;
+    std::unique_ptr<UndoStore> undo_;
+    int fontColor_ = 0;
+    // The widget's text differs from the document's (typing since the last command).
+    bool textChanged_ = false;
+    bool lookApplied_ = false;
+
+    QToolBar* EditBar;
+    QAction *CreateTB, *OpenTB, *SaveTB, *SaveAsTB, *SaveAsHtm;
+    QAction *UndoEdit, *CutEdit, *CopyEdit, *PasteEdit, *DelEdit;
+    QAction *FindEdit, *ReplaceEdit, *ReplaceAllEdit;
+    QAction *ScrollTB, *FontTB, *ProTB, *ToolButton18, *GloUndoTB;
     QComboBox* FindCombo;
     QComboBox* ReplaceCombo;
-    QListWidget* ListBox1;
+
     QMenuBar* EditMenu;
+    QAction *CreaEdit, *OpEdit, *SavEdit, *SavAsEdit, *SavAsHtm;
+    QAction *UnEdit, *CuEdit, *CopEdit, *PasEdit, *DeEdit, *ScrollEdit, *FontEdit;
+    QMenu* EditPop;
+    QAction *UndoPop, *CutPop, *CopyPop, *InsPop, *DelPop, *SelAllPop, *DelAllPop;
+    QList<QAction*> extraPopItems_;
+    QAction* ScrollEdit1;
+    QAction* SelectAllMemos;
+
+    QLabel* MemoLabel;
+    QSplitter* Splitter3;
+    QListWidget* ListBox1;
+    QPlainTextEdit* Memo3;
+
+    QWidget* PanEditR;
+    QLabel* Label16;
+    QStackedWidget* EditPages;
+    QWidget* EditPro;
+    QWidget* UndoPro;
+    QTreeWidget* ListUndo;
 };

@@ -68,6 +68,17 @@ void BookPanel::buildToolbar(QWidget* parent) {
     TB102 = toolAction(CoolBar1, "TB102", QStringLiteral("Обновить"), QStyle::SP_BrowserReload);
     HistButton = toolAction(CoolBar1, "HistButton", QStringLiteral("Журнал"),
                             QStyle::SP_FileDialogDetailedView);
+    QAction* HtmlEditor =
+        toolAction(CoolBar1, "HtmlEditor", QStringLiteral("Редактировать в текстовом редакторе"),
+                   QStyle::SP_FileDialogInfoView);
+    connect(HtmlEditor, &QAction::triggered, this, [this] {
+        const int n = st.frontBookView();
+        const WebView* doc = WebView::lastCompleted();
+        Q_EMIT editRequested(n == 2   ? st.Book2Address
+                             : n == 1 ? st.Book1Address
+                                      : QString(),
+                             doc ? doc->SelectedText() : QString());
+    });
     CoolBar1->addSeparator();
     // The views add their buttons here.
 }

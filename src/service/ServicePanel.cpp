@@ -3,9 +3,12 @@
 #include "PanelKit.h"
 #include "WebView.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 ServicePanel::ServicePanel(AppState& state, Dialogs& dialogs, QWidget* parent)
@@ -13,13 +16,28 @@ ServicePanel::ServicePanel(AppState& state, Dialogs& dialogs, QWidget* parent)
     setObjectName(QStringLiteral("PanService"));
     QVBoxLayout* column = PanelColumn(this);
     column->addWidget(TitleStrip("Ser1PlanIm", QStringLiteral("  Менеджер Web-страниц"), this));
+    ServiceBar = new QToolBar(this);
+    ServiceBar->setObjectName(QStringLiteral("ServiceBar"));
+    ServiceBar->setIconSize(QSize(20, 20));
+    const QString editHint = QStringLiteral("Редактировать в текстовом редакторе");
+    QAction* ToolButton2 =
+        ServiceBar->addAction(style()->standardIcon(QStyle::SP_FileDialogInfoView), editHint);
+    ToolButton2->setObjectName(QStringLiteral("ToolButton2"));
+    ToolButton2->setToolTip(editHint);
+    column->addWidget(ServiceBar);
     WebBrowser1 = new WebView(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->setAccessibleName(QStringLiteral("Просмотр страницы"));
     column->addWidget(WebBrowser1, 1);
     connect(WebBrowser1, &WebView::BeforeNavigate2, this, [this](const QString& url) {
-        if (url.endsWith(u'm') || url.endsWith(u'l'))
+        if (url.endsWith(u'm') || url.endsWith(u'l')) {
             st.CurrentPageAddress = url;
+            pageAddress_ = url;
+        }
+    });
+    connect(ToolButton2, &QAction::triggered, this, [this] {
+        const WebView* doc = WebView::lastCompleted();
+        Q_EMIT editRequested(pageAddress_, doc ? doc->SelectedText() : QString());
     });
 
     ServiceMenu = new QMenuBar(this);

@@ -3,6 +3,7 @@
 #include "Panel.h"
 
 class QMenuBar;
+class QToolBar;
 class WebView;
 
 // The service workspace (panel 6): the page view WebBrowser1 and the menu strip ServiceMenu.
@@ -19,6 +20,9 @@ public:
     void showFile(const QString& file);
 
 private:
+    QToolBar* ServiceBar;
     WebView* WebBrowser1;
+    // The last .htm/.html page of the view: the one its editor button opens.
+    QString pageAddress_;
     QMenuBar* ServiceMenu;
 };

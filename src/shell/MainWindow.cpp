@@ -62,7 +62,8 @@ MainWindow::MainWindow(Dialogs& dialogs, const QString& programFolder, int defer
     addPanel(new BiblePanel(state_, dlg), {PanelId::Bible});
     auto* shelf = new ShelfPanel(state_, dlg);
     addPanel(shelf, {PanelId::Shelf});
-    addPanel(new EditorPanel(state_, dlg), {PanelId::Editor});
+    auto* editor = new EditorPanel(state_, dlg);
+    addPanel(editor, {PanelId::Editor});
     auto* service = new ServicePanel(state_, dlg);
     addPanel(service, {PanelId::Service});
     addPanel(new NotesPanel(state_, dlg), {PanelId::Notes});
@@ -75,6 +76,8 @@ MainWindow::MainWindow(Dialogs& dialogs, const QString& programFolder, int defer
             [this, shelf](const QString& title, const QString& path) {
                 runCommand(dlg, [&] { shelf->CopyToShelfClick(title, path); });
             });
+    for (Panel* panel : panels_)
+        connect(panel, &Panel::editRequested, editor, &EditorPanel::openPage);
 
     buildBottomStrip();
     column->addWidget(PanelBot);
@@ -83,7 +86,11 @@ MainWindow::MainWindow(Dialogs& dialogs, const QString& programFolder, int defer
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { BuildDateLine(QDate::currentDate()); });
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        BuildDateLine(QDate::currentDate());
+        for (Panel* panel : panels_)
+            runCommand(dlg, [panel] { panel->tick(); });
+    });
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(deferredStartMs);

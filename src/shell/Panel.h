@@ -49,6 +49,8 @@ public:
     virtual void shutdown() {}
     // The date line of the status timer (panels with a date label show it).
     virtual void showDateLine(const DateLine& line) { Q_UNUSED(line) }
+    // The status timer's once-a-second refresh of command states.
+    virtual void tick() {}
 
 Q_SIGNALS:
     // Intents: what this panel asks of another workspace or of the frame.
@@ -59,6 +61,8 @@ Q_SIGNALS:
     void aboutRequested();
     // A page for the service panel's view.
     void servicePageRequested(const QString& file);
+    // A page file in the editor, with the text selected on the page (the place to select).
+    void editRequested(const QString& file, const QString& selection);
     // The library's folders may have changed: the book workspace re-reads its section tree.
     void libraryFoldersChanged();
     // A library book (its title and its path relative to the program folder) is to be copied
