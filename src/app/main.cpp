@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "Command.h"
 #include "DiskType.h"
+#include "FolderDisposal.h"
 #include "LibraryFolder.h"
 #include "MainWindow.h"
 #include "Paths.h"
@@ -119,5 +120,8 @@ int main(int argc, char** argv) {
     if (QScreen* screen = window.screen())
         window.setGeometry(screen->availableGeometry());
     window.showMaximized();
-    return app.exec();
+    const int code = app.exec();
+    // The working folders removed at close finish deleting before the process ends.
+    FolderDisposal::waitForAll();
+    return code;
 }

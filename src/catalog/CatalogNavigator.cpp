@@ -6,9 +6,9 @@
 #include "Command.h"
 #include "Dialogs.h"
 #include "FolderTree.h"
+#include "LongWork.h"
 #include "SectionScan.h"
 #include "SectionSettings.h"
-#include "WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -393,42 +393,51 @@ void CatalogNavigator::ShowSection() {
         return;
     if (!themesOpen_)
         setTableVisible(true);
-    const QString file = SectionSettings::fileFor(st.CurrentSection);
-    if (!QFileInfo(file).isFile()) {
+    // One read of the settings file gives the rows and the attached page.
+    SectionSettings::Contents contents =
+        SectionSettings::read(SectionSettings::fileFor(st.CurrentSection));
+    if (!contents.found) {
         RebuildSection(st.CurrentSection);
         return;
     }
-    const QString url = SectionSettings::readUrl(file);
-    st.CurrentPageAddress = url;
-    if (url.isEmpty()) {
-        FillTableFromSettings();
+    st.CurrentPageAddress = contents.url;
+    if (contents.url.isEmpty()) {
+        FillTableFromSettings(std::move(contents.rows));
         st.NavigationHistoryOff = true;
         return;
     }
     setTableVisible(false);
     st.NavigationHistoryOff = false;
-    const QString page = st.storedPath(url);
+    const QString page = st.storedPath(contents.url);
     if (QFileInfo(page).isFile()) {
         st.CurrentPageAddress = page;
         if (!themesOpen_)
             Q_EMIT attachedPageOpened(page);
-        FillTableFromSettings();
+        FillTableFromSettings(std::move(contents.rows));
     }
 }
 
-void CatalogNavigator::fillTable(QList<BookRow> rows) {
+void CatalogNavigator::fillTable(QList<BookRow> rows, int sortColumn) {
     ListView1->setUpdatesEnabled(false);
-    tableModel->setRows(std::move(rows));
+    if (sortColumn < 0)
+        tableModel->setRows(std::move(rows));
+    else
+        tableModel->setRows(std::move(rows), sortColumn);
     ListView1->setUpdatesEnabled(true);
 }
 
-void CatalogNavigator::FillTableFromSettings() {
-    fillTable(SectionSettings::readRows(SectionSettings::fileFor(st.CurrentSection)));
-    SortTable(0);
+void CatalogNavigator::FillTableFromSettings(QList<BookRow> rows) {
+    // Sorted once, by title.
+    fillTable(std::move(rows), 0);
 }
 
 void CatalogNavigator::ScanSectionBooks(const QString& section) {
-    ScanResult result = ::ScanSectionBooks(section, st.ProgramFolder);
+    // The window keeps painting and shows how many books were read.
+    LongWork work;
+    ScanResult result = ::ScanSectionBooks(section, st.ProgramFolder, [&](int done, int) {
+        InfoLabel->setText(QString::number(done));
+        work.keepAlive();
+    });
     fillTable(std::move(result.rows));
     if (!result.unreadable.isEmpty())
         dlg.warning(QStringLiteral("Не удалось прочитать файлы раздела:\r\n") +
@@ -441,7 +450,6 @@ void CatalogNavigator::WriteSectionSettings(const QString& section) {
 }
 
 void CatalogNavigator::RebuildSection(const QString& section) {
-    const WaitCursor wait;
     ScanSectionBooks(section);
     WriteSectionSettings(section);
 }

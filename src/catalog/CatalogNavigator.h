@@ -104,8 +104,9 @@ private:
     void buildTable(QWidget* parent);
     void buildMenus(QWidget* parent);
     void connectControls();
-    void fillTable(QList<BookRow> rows);
-    void FillTableFromSettings();
+    // Replaces the rows, sorted by the column (by the table's own column when < 0).
+    void fillTable(QList<BookRow> rows, int sortColumn = -1);
+    void FillTableFromSettings(QList<BookRow> rows);
     void ScanSectionBooks(const QString& section);
     void WriteSectionSettings(const QString& section);
     void CountSectionFiles();

@@ -6,7 +6,7 @@
 #include "CatalogNavigator.h"
 #include "Dialogs.h"
 #include "Favourites.h"
-#include "FileOperation.h"
+#include "FolderDisposal.h"
 #include "HtmlReformat.h"
 #include "Paths.h"
 #include "SearchStrip.h"
@@ -224,12 +224,20 @@ void BookPanel::PosPartClick() {
     const QString folder = resultsFolder(view->number());
     const QString busy =
         QStringLiteral("Ошибка операции\r\nВозможно файл используется другим приложением");
-    if (QFileInfo::exists(folder) &&
-        FileOperation::runQuiet(FileOperation::Op::Delete, {folder}) != FileOperation::Done) {
-        // Stale results must not be shown as new ones.
+    // The old results are moved aside in one rename and deleted once the new ones are shown;
+    // results that cannot be moved stop the search, or they would mix with the new ones.
+    const QString aside = QFileInfo::exists(folder) ? FolderDisposal::moveAside(folder) : QString();
+    if (QFileInfo::exists(folder) && aside.isEmpty()) {
         dlg.warning(busy);
         return;
     }
+    struct DeleteAside {
+        QString folder;
+        ~DeleteAside() {
+            if (!folder.isEmpty())
+                FolderDisposal::deleteInBackground(folder);
+        }
+    } deleteAside{aside};
     if (!QDir().mkpath(folder)) {
         dlg.warning(busy);
         return;
@@ -261,7 +269,8 @@ void BookPanel::PosPartClick() {
         books.append(
             SearchBook{row.caption, file.isEmpty() ? nowhere + Paths::fileName(row.path) : file});
     }
-    search->run(books, text, folder, nav->sectionName());
+    if (!search->run(books, text, folder, nav->sectionName()))
+        return;
     setTableVisible(false);
     view->web()->Navigate(folder + QStringLiteral("/FindExplore.htm"));
 }

@@ -1,9 +1,9 @@
 #include "SearchStrip.h"
 
 #include "AppState.h"
+#include "LongWork.h"
 #include "PanelKit.h"
 #include "SearchHistory.h"
-#include "WaitCursor.h"
 #include "WorkingFolders.h"
 
 #include <QCheckBox>
@@ -161,16 +161,30 @@ void SearchStrip::release() {
     PosImage->setPixmap(Pictures::smallNormal());
 }
 
-void SearchStrip::run(const QList<SearchBook>& books, const QString& text,
+bool SearchStrip::run(const QList<SearchBook>& books, const QString& text,
                       const QString& resultsFolder, const QString& sectionName) {
+    SearchOutcome outcome;
     {
-        const WaitCursor wait;
-        RunSectionSearch(books, text, options(), resultsFolder, sectionName,
-                         [this](qint64 total) { PosInfo->setText(QString::number(total) + u' '); });
+        // The counter counts up as the books are searched, the window keeps painting, and Esc
+        // cancels: the pages written so far are removed and the counter shows nothing.
+        LongWork work;
+        PosInfo->clear();
+        outcome = RunSectionSearch(
+            books, text, options(), resultsFolder, sectionName,
+            [this, &work](qint64 total) {
+                PosInfo->setText(QString::number(total) + u' ');
+                work.keepAlive();
+            },
+            work.cancelFlag());
+    }
+    if (outcome.cancelled) {
+        PosInfo->clear();
+        return false;
     }
     QStringList items = history();
     if (AddToSearchHistory(items, text)) {
         setHistory(items);
         PosEdit->setEditText(text);
     }
+    return true;
 }

@@ -40,8 +40,8 @@ public:
     void release();
 
     // Searches the books for the text into the results folder with the counter counting, and
-    // keeps the text in the history.
-    void run(const QList<SearchBook>& books, const QString& text, const QString& resultsFolder,
+    // keeps the text in the history. False when the user cancelled it (Esc).
+    bool run(const QList<SearchBook>& books, const QString& text, const QString& resultsFolder,
              const QString& sectionName);
 
 Q_SIGNALS:

@@ -589,15 +589,14 @@ void Scan::book(const SearchBook& b, BookJob& job) {
     job.total = total_;
 }
 
-std::atomic<bool> readAhead{true};
-
 // Reads and prepares the books on a second thread, up to kAhead books ahead of the calling
 // thread, which writes them in order: reading and scanning the next books overlaps writing
 // this one, and every file is still written from the calling thread in the same order.
 class BookPipeline {
 public:
-    BookPipeline(Scan& scan, const QList<SearchBook>& books) : scan_(scan), books_(books) {
-        if (!readAhead.load())
+    BookPipeline(Scan& scan, const QList<SearchBook>& books, bool readAhead)
+        : scan_(scan), books_(books) {
+        if (!readAhead)
             return;
         try {
             thread_ = std::thread([this] { run(); });
@@ -714,7 +713,7 @@ SearchOutcome RunSectionSearch(const QList<SearchBook>& books, const QString& te
         return true;
     };
     if (!books.isEmpty()) {
-        BookPipeline pipeline(scan, books);
+        BookPipeline pipeline(scan, books, options.readAhead);
         for (qsizetype i = 0; i < books.size(); ++i) {
             if (cancelled())
                 return SearchOutcome{0, 0, true};
@@ -768,8 +767,4 @@ int HighlightLine(QByteArrayView line, QByteArrayView needle, const SearchOption
     qsizetype next = -2;
     return highlight(line.data(), line.size(), 0, line.size(), -1, finder, options.wholeWord,
                      firstAnchor, out, next);
-}
-
-void SectionSearchReadAhead(bool on) {
-    readAhead.store(on);
 }

@@ -15,6 +15,10 @@
 struct SearchOptions {
     bool matchCase = false;
     bool wholeWord = false;
+    // Whether the next books are read and scanned on a second thread while the calling thread
+    // writes (the default). Without it every book is read when its turn comes; both give the
+    // same files.
+    bool readAhead = true;
 };
 
 struct SearchBook {
@@ -57,8 +61,3 @@ int HighlightLine(QByteArrayView line, QByteArrayView needle, const SearchOption
 
 // The search text as it appears in the summary: 1251 bytes with < > & " written as entities.
 QByteArray SummaryText(const QString& text);
-
-// Whether the search reads and scans the next books on a second thread while the calling
-// thread writes (the default). Without it every book is read when its turn comes; tests use
-// this to check both give the same files.
-void SectionSearchReadAhead(bool on);

@@ -7,6 +7,7 @@
 #include "DateLine.h"
 #include "Dialogs.h"
 #include "EditorPanel.h"
+#include "FolderDisposal.h"
 #include "IniFile.h"
 #include "NotesPanel.h"
 #include "PanelKit.h"
@@ -15,6 +16,7 @@
 #include "ShelfPanel.h"
 #include "TutorialsPanel.h"
 #include "UserFolders.h"
+#include "WebView.h"
 #include "WorkingFolders.h"
 
 #include <QAction>
@@ -32,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <memory>
 
 MainWindow::MainWindow(Dialogs& dialogs, const QString& programFolder, int deferredStartMs,
                        QWidget* parent)
@@ -101,13 +104,8 @@ MainWindow::MainWindow(Dialogs& dialogs, const QString& programFolder, int defer
         DeferredStart();
         deferredDone_ = true;
         const QByteArray quit = qgetenv("DEDEVED_QUIT_AFTER_START");
-        if (!quit.isEmpty()) {
-            // Used by the start-up benchmark and the demo screenshot: say when the start is
-            // complete, then close normally after the given number of milliseconds.
-            std::fputs("deferred start done\n", stdout);
-            std::fflush(stdout);
-            QTimer::singleShot(std::max(0, quit.toInt()), this, &QWidget::close);
-        }
+        if (!quit.isEmpty())
+            reportStartWhenShown(std::max(0, quit.toInt()));
     });
 
     FormCreate(programFolder);
@@ -116,6 +114,27 @@ MainWindow::MainWindow(Dialogs& dialogs, const QString& programFolder, int defer
 }
 
 MainWindow::~MainWindow() = default;
+
+// Used by the start-up benchmark and the demo screenshot: once the deferred start is done and
+// the first page it opened has loaded (or after ten seconds when none loads), say so on the
+// standard output, then close normally after the given number of milliseconds.
+void MainWindow::reportStartWhenShown(int closeAfterMs) {
+    auto reported = std::make_shared<bool>(false);
+    auto report = [this, reported, closeAfterMs] {
+        if (*reported)
+            return;
+        *reported = true;
+        std::fputs("deferred start done\n", stdout);
+        std::fflush(stdout);
+        QTimer::singleShot(closeAfterMs, this, &QWidget::close);
+    };
+    for (WebView* view : findChildren<WebView*>())
+        connect(view, &WebView::DocumentComplete, this, [report](bool isTop) {
+            if (isTop)
+                report();
+        });
+    QTimer::singleShot(10000, this, report);
+}
 
 void MainWindow::addPanel(Panel* panel, std::initializer_list<PanelId> ids) {
     Workspaces->addWidget(panel);
@@ -257,6 +276,8 @@ void MainWindow::FormCreate(const QString& programFolder) {
         state_.ProgramFolder += u'/';
     state_.LibraryRoot = Paths::withoutTrailingSlash(state_.ProgramFolder);
     WorkingFolders::CreateAtStart(state_.ProgramFolder);
+    // Results and undo folders an earlier run moved aside and could not finish deleting.
+    FolderDisposal::sweep(state_.path(QStringLiteral("system")));
     runCommand(dlg, [this] { WorkingFolders::WriteBibleFramePages(state_.ProgramFolder); });
 
     // The whole file is read now; the panels take what they show now, the fonts and colours

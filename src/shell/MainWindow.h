@@ -51,6 +51,7 @@ private:
     void buildShortcuts();
     void FormCreate(const QString& programFolder);
     void DeferredStart();
+    void reportStartWhenShown(int closeAfterMs);
     bool FormCloseQuery();
     void FormClose();
     void markBottomButtons();

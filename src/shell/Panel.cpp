@@ -1,7 +1,7 @@
 #include "Panel.h"
 
 #include "Dialogs.h"
-#include "FileOperation.h"
+#include "FolderDisposal.h"
 #include "WebView.h"
 
 #include <QFileInfo>
@@ -19,6 +19,8 @@ void Panel::removeWorkingFolder(const QString& name, const QString& warning) {
     const QString folder = st.path(QStringLiteral("system/") + name);
     if (!QFileInfo(folder).isDir())
         return;
-    if (FileOperation::runQuiet(FileOperation::Op::Delete, {folder}) == FileOperation::Failed)
+    // Renamed aside now, so a folder in use still gives its warning before the window goes;
+    // the deletion itself finishes on a background thread, also after the window is gone.
+    if (!FolderDisposal::dispose(folder))
         dlg.warning(warning);
 }

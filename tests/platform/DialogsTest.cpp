@@ -1,4 +1,9 @@
+#include "LongWork.h"
 #include "QtDialogs.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -21,3 +26,18 @@ TEST(QtDialogs, ConvertsWindowsFiltersToQtNameFilters) {
 }
 
 } // namespace
+
+TEST(LongWork, HoldsInputUntilDoneAndTakesEscAsCancel) {
+    QLineEdit edit;
+    edit.show();
+    {
+        LongWork work;
+        QTest::keyClicks(&edit, QStringLiteral("ab"));
+        EXPECT_TRUE(edit.text().isEmpty()); // held while the work runs
+        EXPECT_FALSE(work.cancelled());
+        QTest::keyClick(&edit, Qt::Key_Escape);
+        EXPECT_TRUE(work.cancelled());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit.text(), QStringLiteral("ab")); // delivered afterwards, in order
+}

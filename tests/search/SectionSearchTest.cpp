@@ -294,13 +294,14 @@ TEST_F(SectionSearch, ManyBooksInOrder) {
     }
     for (bool readAhead : {true, false}) {
         SCOPED_TRACE(readAhead ? "read ahead" : "in turn");
-        SectionSearchReadAhead(readAhead);
+        SearchOptions options;
+        options.readAhead = readAhead;
         QDir(results).removeRecursively();
         QDir().mkpath(results);
         QList<qint64> progress;
         const SearchOutcome out =
-            RunSectionSearch(books, QStringLiteral("слово"), {}, results, QStringLiteral("Раздел"),
-                             [&](qint64 t) { progress << t; });
+            RunSectionSearch(books, QStringLiteral("слово"), options, results,
+                             QStringLiteral("Раздел"), [&](qint64 t) { progress << t; });
         EXPECT_EQ(out.total, 280);
         EXPECT_EQ(out.resultPages, 3);
         EXPECT_EQ(progress, (QList<qint64>{40, 80, 120, 160, 200, 240, 280}));
@@ -323,7 +324,6 @@ TEST_F(SectionSearch, ManyBooksInOrder) {
                     QStringLiteral("</p>\r\n");
         EXPECT_EQ(read(QStringLiteral("b6.htm")), copy + kTail);
     }
-    SectionSearchReadAhead(true);
 }
 
 // A book that is there but cannot be opened (here a socket) stops the search with IoError
@@ -347,13 +347,14 @@ TEST_F(SectionSearch, UnreadableBookThrowsAfterTheBooksBeforeIt) {
                   book(QStringLiteral("c.htm"), QStringLiteral("<html>\r\n<p>x слово</p>\r\n"))});
     for (bool readAhead : {true, false}) {
         SCOPED_TRACE(readAhead ? "read ahead" : "in turn");
-        SectionSearchReadAhead(readAhead);
+        SearchOptions options;
+        options.readAhead = readAhead;
         QDir(results).removeRecursively();
         QDir().mkpath(results);
         QList<qint64> progress;
         try {
-            RunSectionSearch(books, QStringLiteral("слово"), {}, results, QStringLiteral("Раздел"),
-                             [&](qint64 t) { progress << t; });
+            RunSectionSearch(books, QStringLiteral("слово"), options, results,
+                             QStringLiteral("Раздел"), [&](qint64 t) { progress << t; });
             ADD_FAILURE() << "no IoError";
         } catch (const IoError& e) {
             EXPECT_EQ(e.path(), socketPath);
@@ -364,7 +365,6 @@ TEST_F(SectionSearch, UnreadableBookThrowsAfterTheBooksBeforeIt) {
         EXPECT_FALSE(lib.exists(QStringLiteral("system/find1/c.htm")));
         EXPECT_FALSE(lib.exists(QStringLiteral("system/find1/FindStart.htm")));
     }
-    SectionSearchReadAhead(true);
     ::close(fd);
 }
 
@@ -405,14 +405,15 @@ TEST_F(SectionSearch, CancelRemovesEverythingWritten) {
         for (int cancelAfter : {0, 3}) {
             SCOPED_TRACE(testing::Message() << (readAhead ? "read ahead" : "in turn")
                                             << ", cancelled after " << cancelAfter);
-            SectionSearchReadAhead(readAhead);
+            SearchOptions options;
+            options.readAhead = readAhead;
             QDir(results).removeRecursively();
             QDir().mkpath(results);
             WriteFindExplore(results);
             std::atomic<bool> cancel{cancelAfter == 0};
             QList<qint64> progress;
             const SearchOutcome out = RunSectionSearch(
-                books, QStringLiteral("слово"), {}, results, QStringLiteral("Раздел"),
+                books, QStringLiteral("слово"), options, results, QStringLiteral("Раздел"),
                 [&](qint64 t) {
                     progress << t;
                     if (progress.size() == cancelAfter)
@@ -426,7 +427,6 @@ TEST_F(SectionSearch, CancelRemovesEverythingWritten) {
                 QStringList());
         }
     }
-    SectionSearchReadAhead(true);
     std::atomic<bool> never{false};
     EXPECT_FALSE(RunSectionSearch(books, QStringLiteral("слово"), {}, results,
                                   QStringLiteral("Раздел"), {}, &never)

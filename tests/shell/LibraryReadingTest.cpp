@@ -1,6 +1,7 @@
 #include "BookTableModel.h"
 #include "FolderTree.h"
 #include "HistoryJournal.h"
+#include "RegularFile.h"
 #include "SectionSettings.h"
 #include "WebView.h"
 #include "WindowFixture.h"
@@ -16,7 +17,9 @@
 TEST_F(WindowTest, SectionFromSettingsFileAndRebuildWhenCountChanges) {
     buildLibrary();
     start();
+    const quint64 opened = RegularFile::openCount();
     selectSection(QStringLiteral("01,Раздел А"));
+    EXPECT_EQ(RegularFile::openCount() - opened, 1u); // the settings file, read once
     ASSERT_EQ(table()->rowCount(), 2);
     EXPECT_EQ(table()->row(0).caption, QStringLiteral("Бытие"));
     EXPECT_EQ(find<QLabel>("InfoLabel")->text(), QStringLiteral("2"));

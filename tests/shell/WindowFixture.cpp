@@ -166,19 +166,15 @@ void WindowTest::search(const QString& text) {
 
 bool WindowTest::lockFolder(const QString& folderRel, const QString& fileName,
                             const QByteArray& bytes) {
-    const QString file = lib.write(folderRel + u'/' + fileName, bytes);
-    QFile::setPermissions(lib.path(folderRel), QFile::ReadOwner | QFile::ExeOwner);
-    if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), file}) == 0)
-        return true;
-    // Without the flag, the mode must do; as root it does not, and the folder goes.
-    return !QDir(lib.path(folderRel)).removeRecursively();
+    lib.write(folderRel + u'/' + fileName, bytes);
+    // The immutable flag keeps the folder from being renamed, emptied or deleted, by root too;
+    // a user who may not set it has no way to lock a folder that its parent lets go.
+    return QProcess::execute(QStringLiteral("chattr"),
+                             {QStringLiteral("+i"), lib.path(folderRel)}) == 0;
 }
 
-void WindowTest::unlockFolder(const QString& folderRel, const QString& fileName) {
-    QProcess::execute(QStringLiteral("chattr"),
-                      {QStringLiteral("-i"), lib.path(folderRel + u'/' + fileName)});
-    QFile::setPermissions(lib.path(folderRel),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+void WindowTest::unlockFolder(const QString& folderRel, const QString&) {
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), lib.path(folderRel)});
 }
 
 WebView* WindowTest::view(const char* name) const {

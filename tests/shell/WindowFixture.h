@@ -70,9 +70,8 @@ protected:
     // Types the text into the search box and clicks "Найти".
     void search(const QString& text);
 
-    // Writes a file into the folder and makes the folder undeletable: the immutable flag on
-    // the file stops root, a read-only folder stops everyone else. False when neither works
-    // here (the test then skips).
+    // Writes a file into the folder and makes the folder immovable and undeletable (the
+    // immutable flag). False where the flag cannot be set here (the test then skips).
     bool lockFolder(const QString& folderRel, const QString& fileName, const QByteArray& bytes);
     void unlockFolder(const QString& folderRel, const QString& fileName);
 };
