@@ -2,6 +2,7 @@
 
 #include "Cp1251.h"
 #include "IoError.h"
+#include "RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,15 +25,8 @@ void setStepHook(void (*hook)(int step)) {
 }
 
 QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    if (QFileInfo(path).isDir())
-        throw IoError(path, QStringLiteral("Это папка, а не файл"));
-    if (!f.open(QIODevice::ReadOnly))
-        throw IoError(path, f.errorString());
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw IoError(path, f.errorString());
-    return bytes;
+    // Regular files only, opened without blocking: a pipe named like a list never stalls.
+    return RegularFile::readOrThrow(path);
 }
 
 QList<QByteArray> splitLines(const QByteArray& bytes) {

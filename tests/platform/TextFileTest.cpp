@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -103,3 +105,12 @@ TEST(TextFile, FullDiskDuringRewriteKeepsTheOldFile) {
 }
 
 } // namespace
+
+TEST(TextFile, APipeNamedLikeAListIsRefusedWithoutWaiting) {
+    TempLibrary lib;
+    const QString pipe = lib.path(QStringLiteral("History1.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // No writer will ever come: an ordinary open would wait for ever.
+    EXPECT_TRUE(TextFile::readLinesIfExists(pipe).isEmpty());
+    EXPECT_THROW(TextFile::readBytes(pipe), IoError);
+}
