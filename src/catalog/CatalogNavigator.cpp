@@ -206,6 +206,8 @@ void CatalogNavigator::buildMenus(QWidget* parent) {
     ShellTV2->addSeparator();
     InsWeb = menuItem(ShellTV2, "InsWeb", QStringLiteral("Присоединить Web-узел"));
     DelWeb = menuItem(ShellTV2, "DelWeb", QStringLiteral("Отключить Web-узел"));
+    ShellTV2->addSeparator();
+    BibOpen = menuItem(ShellTV2, "BibOpen", QStringLiteral("Открыть каталог Библии"));
 }
 
 void CatalogNavigator::connectControls() {
@@ -230,6 +232,7 @@ void CatalogNavigator::connectControls() {
     on(SectUp, &QAction::triggered, [this] { SectUpClick(); });
     on(InsWeb, &QAction::triggered, [this] { InsWebClick(); });
     on(DelWeb, &QAction::triggered, [this] { DelWebClick(); });
+    on(BibOpen, &QAction::triggered, [this] { BibOpenClick(); });
 
     on(Combo1, qOverload<int>(&QComboBox::activated), [this](int i) { Combo1Select(i); });
     on(Combo2, qOverload<int>(&QComboBox::activated), [this](int i) { Combo2Select(i); });
@@ -643,4 +646,11 @@ void CatalogNavigator::DelWebClick() {
     ShellTreeView2->selectPath(st.CurrentSection);
     RebuildSection(st.CurrentSection);
     SectionSettings::writeUrl(SectionSettings::fileFor(ShellTreeView2->selectedPath()), QString());
+}
+
+// The Bible folder browsed as a catalog.
+void CatalogNavigator::BibOpenClick() {
+    ShellTreeView2->setRoot(st.path(QStringLiteral("Bible")));
+    if (QTreeWidgetItem* root = ShellTreeView2->rootNode())
+        root->setText(0, QStringLiteral("Библия"));
 }

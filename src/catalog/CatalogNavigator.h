@@ -117,6 +117,7 @@ private:
     void SectUpClick();
     void InsWebClick();
     void DelWebClick();
+    void BibOpenClick();
 
     AppState& st;
     Dialogs& dlg;
@@ -144,4 +145,5 @@ private:
     QAction* SectUp;
     QAction* InsWeb;
     QAction* DelWeb;
+    QAction* BibOpen;
 };

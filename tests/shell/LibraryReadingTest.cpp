@@ -215,3 +215,13 @@ TEST_F(WindowTest, TheReleaseOfAnEnterFromElsewhereIsNoNewChoice) {
     EXPECT_EQ(dialogs.shown.size(), 2);
     ASSERT_TRUE(closeWindow());
 }
+
+TEST_F(WindowTest, TheBibleFolderCanBeBrowsedAsACatalog) {
+    buildLibrary();
+    lib.mkdir(QStringLiteral("bible/Синодальный"));
+    start();
+    action("BibOpen")->trigger();
+    EXPECT_EQ(sections()->rootPath(), lib.path(QStringLiteral("bible")));
+    EXPECT_EQ(sections()->rootNode()->text(0), QStringLiteral("Библия"));
+    ASSERT_TRUE(closeWindow());
+}
