@@ -103,10 +103,14 @@ struct LibrarySearch::State {
         forms.insert(word);
         if (!db || s.empty())
             return;
-        for (auto it = db->allterms_begin(s); it != db->allterms_end(s); ++it) {
-            const std::string t = *it;
-            if (LibraryIndex::stem(t) == s)
-                forms.insert(t);
+        try {
+            for (auto it = db->allterms_begin(s); it != db->allterms_end(s); ++it) {
+                const std::string t = *it;
+                if (LibraryIndex::stem(t) == s)
+                    forms.insert(t);
+            }
+        } catch (const Xapian::Error&) {
+            // Written meanwhile: the forms found so far are highlighted.
         }
     }
 };
@@ -129,12 +133,21 @@ LibrarySearch::LibrarySearch(const QString& programFolder, const QString& text)
         d->indexed = int(d->db->get_doccount());
         if (query.empty())
             return;
-        Xapian::Enquire enquire(*d->db);
-        enquire.set_query(query);
-        const Xapian::MSet mset = enquire.get_mset(0, d->db->get_doccount());
-        d->hits.reserve(mset.size());
-        for (auto it = mset.begin(); it != mset.end(); ++it)
-            d->hits.push_back(*it);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            try {
+                Xapian::Enquire enquire(*d->db);
+                enquire.set_query(query);
+                const Xapian::MSet mset = enquire.get_mset(0, d->db->get_doccount());
+                d->hits.clear();
+                d->hits.reserve(mset.size());
+                for (auto it = mset.begin(); it != mset.end(); ++it)
+                    d->hits.push_back(*it);
+                break;
+            } catch (const Xapian::DatabaseModifiedError&) {
+                d->db->reopen();
+                d->indexed = int(d->db->get_doccount());
+            }
+        }
     } catch (const Xapian::Error&) {
         d->hits.clear();
     }
@@ -157,11 +170,18 @@ int LibrarySearch::pages() const {
 LibraryIndex::Stored LibrarySearch::hit(int rank) const {
     if (!d->db || rank < 0 || rank >= found())
         return {};
-    try {
-        return LibraryIndex::decodeData(d->db->get_document(d->hits[size_t(rank)]).get_data());
-    } catch (const Xapian::Error&) {
-        return {};
+    // The index may be written meanwhile: a reader that fell behind reads the latest revision,
+    // where a book kept its number unless it was indexed anew.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        try {
+            return LibraryIndex::decodeData(d->db->get_document(d->hits[size_t(rank)]).get_data());
+        } catch (const Xapian::DatabaseModifiedError&) {
+            d->db->reopen();
+        } catch (const Xapian::Error&) {
+            return {};
+        }
     }
+    return {};
 }
 
 void LibrarySearch::writeStart(const QString& resultsFolder, bool building) const {
@@ -264,6 +284,8 @@ void LibrarySearch::writePage(const QString& resultsFolder, int n) const {
     const int to = std::min(found(), from + kEntriesPerPage);
     for (int rank = from; rank < to; ++rank) {
         const LibraryIndex::Stored s = hit(rank);
+        if (s.path.isEmpty())
+            continue; // removed from the index meanwhile
         QString line = QStringLiteral("<p><a href=\"") + copyName(rank) +
                        QStringLiteral("#Lp0\">") + escaped(s.title) + QStringLiteral("</a>");
         if (!s.author.isEmpty())
@@ -327,9 +349,28 @@ bool LibrarySearch::writeCopy(const QString& resultsFolder, int rank) const {
         if (word.start < copied)
             continue;
         out.append(bytes->constData() + copied, word.start - copied);
-        out += "<a name=\"Lp" + QByteArray::number(anchor++) + "\">" + kMark;
-        out.append(bytes->constData() + word.start, word.end - word.start);
-        out += QByteArray(kMarkEnd) + "</a>";
+        const QByteArrayView text(bytes->constData() + word.start, word.end - word.start);
+        const QByteArray name = "<a name=\"Lp" + QByteArray::number(anchor++) + "\">";
+        if (!text.contains('<')) {
+            out += name + kMark + text + kMarkEnd + "</a>";
+        } else {
+            // A word split by tags: the anchor before it, each piece of its text marked.
+            out += name + "</a>";
+            qsizetype i = 0;
+            while (i < text.size()) {
+                qsizetype tag = text.indexOf('<', i);
+                if (tag < 0)
+                    tag = text.size();
+                if (tag > i)
+                    out += kMark + text.sliced(i, tag - i) + kMarkEnd;
+                if (tag == text.size())
+                    break;
+                qsizetype end = text.indexOf('>', tag);
+                end = end < 0 ? text.size() : end + 1;
+                out += text.sliced(tag, end - tag);
+                i = end;
+            }
+        }
         copied = word.end;
     }
     out.append(bytes->constData() + copied, bytes->size() - copied);
