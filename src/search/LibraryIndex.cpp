@@ -63,17 +63,31 @@ Stemmer& threadStemmer() {
     return s;
 }
 
-void addWords(Xapian::Document& doc, QByteArrayView bytes, Xapian::termpos* position) {
+// The words of a page gathered by term first (a document's terms are a sorted map: one look-up
+// per term and its positions in a row cost less than one per word).
+void addWords(Xapian::Document& doc, QByteArrayView bytes, bool withPositions) {
     Stemmer& stemmer = threadStemmer();
+    std::unordered_map<std::string, std::vector<Xapian::termpos>> words;
+    std::unordered_map<std::string, Xapian::termcount> stems;
+    Xapian::termpos position = 0;
     LibraryText::forEachWord(bytes, [&](const LibraryText::Word& w) {
+        ++position;
         if (w.form.size() > kMaxTermBytes)
-            return;
-        if (position)
-            doc.add_posting(w.form, ++*position);
-        else
-            doc.add_term(w.form);
-        doc.add_term("Z" + stemmer(w.form));
+            return true;
+        words[w.form].push_back(position);
+        ++stems[stemmer(w.form)];
+        return true;
     });
+    for (const auto& [term, positions] : words) {
+        if (!withPositions) {
+            doc.add_term(term, Xapian::termcount(positions.size()));
+            continue;
+        }
+        for (Xapian::termpos p : positions)
+            doc.add_posting(term, p);
+    }
+    for (const auto& [s, count] : stems)
+        doc.add_term("Z" + s, count);
 }
 
 // Reads a whole file; nullopt when it cannot be read.
@@ -177,11 +191,10 @@ Xapian::Document makeDocument(const Book& book, QByteArrayView bytes) {
     s.time = book.time;
     // Title and author count as words of the book, outside its positions.
     if (spans.titleLength > 0)
-        addWords(doc, bytes.sliced(spans.titleStart, spans.titleLength), nullptr);
+        addWords(doc, bytes.sliced(spans.titleStart, spans.titleLength), false);
     if (spans.authorLength > 0)
-        addWords(doc, bytes.sliced(spans.authorStart, spans.authorLength), nullptr);
-    Xapian::termpos position = 0;
-    addWords(doc, bytes, &position);
+        addWords(doc, bytes.sliced(spans.authorStart, spans.authorLength), false);
+    addWords(doc, bytes, true);
     doc.add_boolean_term(idTerm(book.path));
     doc.set_data(encodeData(s));
     return doc;

@@ -51,11 +51,14 @@ QByteArray pageLink(int n, bool next) {
                  : w(u".htm\"><<< Предыдущая страница поиска</a></p>\r\n"));
 }
 
-std::optional<QByteArray> readBook(const QString& path) {
+constexpr qsizetype kHeadBytes = 64 * 1024;
+
+// A book's bytes, or its first `limit` bytes.
+std::optional<QByteArray> readBook(const QString& path, qsizetype limit = -1) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return f.readAll();
+    return limit < 0 ? f.readAll() : f.read(limit);
 }
 
 } // namespace
@@ -241,14 +244,45 @@ QList<qsizetype> LibrarySearch::matches(const QList<LibraryText::Word>& words) c
     return out;
 }
 
-QByteArray LibrarySearch::snippet(QByteArrayView page) const {
-    const QList<LibraryText::Word> words = LibraryText::words(page);
+QByteArray LibrarySearch::snippet(QByteArrayView page, bool* toEnd) const {
+    // The words up to 20 past the first match; before it only the last few are kept.
+    constexpr qsizetype kBefore = 10, kAfter = 20;
+    qsizetype longest = 1;
+    for (const std::vector<std::string>& p : d->phrases)
+        longest = std::max(longest, qsizetype(p.size()));
+    QList<LibraryText::Word> words;
+    qsizetype found = -1;
+    bool stopped = false;
+    LibraryText::forEachWord(page, [&](const LibraryText::Word& w) {
+        words.append(w);
+        if (found >= 0) {
+            stopped = words.size() > found + kAfter + longest;
+            return !stopped;
+        }
+        if (d->forms.count(w.form))
+            found = words.size() - 1;
+        for (const std::vector<std::string>& p : d->phrases) {
+            const qsizetype k = qsizetype(p.size()), at = words.size() - k;
+            if (found < 0 && at >= 0) {
+                qsizetype j = 0;
+                while (j < k && words[at + j].form == p[size_t(j)])
+                    ++j;
+                if (j == k)
+                    found = at;
+            }
+        }
+        if (found < 0 && words.size() > 8 * (kBefore + longest))
+            words.remove(0, words.size() - (kBefore + longest));
+        return true;
+    });
+    if (toEnd)
+        *toEnd = !stopped;
     const QList<qsizetype> marks = matches(words);
     if (marks.isEmpty())
         return {};
     const qsizetype first = marks.first();
-    const qsizetype a = std::max<qsizetype>(0, first - 10);
-    const qsizetype b = std::min<qsizetype>(words.size() - 1, first + 20);
+    const qsizetype a = std::max<qsizetype>(0, first - kBefore);
+    const qsizetype b = std::min<qsizetype>(words.size() - 1, first + kAfter);
     QString s;
     if (a > 0)
         s += QStringLiteral("… ");
@@ -293,11 +327,18 @@ void LibrarySearch::writePage(const QString& resultsFolder, int n) const {
         line += QStringLiteral(". Каталог: ") + escaped(s.catalog) + QStringLiteral(", раздел: ") +
                 escaped(s.section) + QStringLiteral("</p>\r\n");
         out += Cp1251::encode(line);
-        if (const auto bytes = readBook(d->programFolder + QString(s.path).replace(u'\\', u'/'))) {
-            const QByteArray snip = snippet(*bytes);
-            if (!snip.isEmpty())
-                out += "<p>" + snip + "</p>\r\n";
+        // The snippet mostly stands near the beginning: the rest is read only when needed.
+        const QString file = d->programFolder + QString(s.path).replace(u'\\', u'/');
+        bool toEnd = false;
+        QByteArray snip;
+        if (const auto head = readBook(file, kHeadBytes)) {
+            snip = snippet(*head, &toEnd);
+            if (toEnd && head->size() == kHeadBytes)
+                if (const auto bytes = readBook(file))
+                    snip = snippet(*bytes);
         }
+        if (!snip.isEmpty())
+            out += "<p>" + snip + "</p>\r\n";
     }
     if (to < found())
         out += pageLink(n + 1, true);

@@ -49,7 +49,8 @@ public:
     // Which words of a page the query matches (indexes into words), in order.
     QList<qsizetype> matches(const QList<LibraryText::Word>& words) const;
     // The snippet of a page around its first match, as 1251 HTML; empty without a match.
-    QByteArray snippet(QByteArrayView page) const;
+    // toEnd tells whether the page was read to its end (the snippet may want more of it).
+    QByteArray snippet(QByteArrayView page, bool* toEnd = nullptr) const;
 
 private:
     struct State;

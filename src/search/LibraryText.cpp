@@ -66,7 +66,8 @@ template <class Emit> void scan(QByteArrayView page, Emit&& emit) {
                 const QByteArrayView rest(d + i + 4, n - i - 4);
                 const qsizetype e = rest.indexOf("-->");
                 const qsizetype next = e < 0 ? n : i + 4 + e + 3;
-                emit(char32_t(' '), i, next);
+                if (!emit(char32_t(' '), i, next))
+                    return;
                 i = next;
                 continue;
             }
@@ -85,7 +86,8 @@ template <class Emit> void scan(QByteArrayView page, Emit&& emit) {
             }
             const bool markup = p > nameStart || (p < n && d[p] == '!');
             if (!markup) {
-                emit(char32_t('<'), i, i + 1);
+                if (!emit(char32_t('<'), i, i + 1))
+                    return;
                 ++i;
                 continue;
             }
@@ -102,7 +104,8 @@ template <class Emit> void scan(QByteArrayView page, Emit&& emit) {
                 next = gt2 ? static_cast<const char*>(gt2) - d + 1 : n;
             }
             if (nameSize > qsizetype(sizeof name) || !isInlineTag(tag))
-                emit(char32_t(' '), i, next);
+                if (!emit(char32_t(' '), i, next))
+                    return;
             i = next;
             continue;
         }
@@ -151,12 +154,14 @@ template <class Emit> void scan(QByteArrayView page, Emit&& emit) {
                 }
             }
             if (ok) {
-                emit(c, i, p);
+                if (!emit(c, i, p))
+                    return;
                 i = p;
                 continue;
             }
         }
-        emit(char32_t(Cp1251::charOf(static_cast<unsigned char>(b)).unicode()), i, i + 1);
+        if (!emit(char32_t(Cp1251::charOf(static_cast<unsigned char>(b)).unicode()), i, i + 1))
+            return;
         ++i;
     }
 }
@@ -201,23 +206,24 @@ QString extract(QByteArrayView page) {
             const char32_t u[1] = {c};
             out += QString::fromUcs4(u, 1);
         }
+        return true;
     });
     return out;
 }
 
-void forEachWord(QByteArrayView page, const std::function<void(const Word&)>& f) {
+void forEachWord(QByteArrayView page, const std::function<bool(const Word&)>& f) {
     Word w;
     bool inWord = false;
+    // Hands the word just ended to f; false when f asks to stop.
     auto flush = [&] {
-        if (inWord && !w.form.empty())
-            f(w);
+        const bool go = !inWord || w.form.empty() || f(w);
         inWord = false;
+        return go;
     };
+    bool go = true;
     scan(page, [&](char32_t c, qsizetype from, qsizetype to) {
-        if (!isWordChar(c)) {
-            flush();
-            return;
-        }
+        if (!isWordChar(c))
+            return go = flush();
         if (!inWord) {
             inWord = true;
             w.start = from;
@@ -225,13 +231,18 @@ void forEachWord(QByteArrayView page, const std::function<void(const Word&)>& f)
         }
         w.end = to;
         appendForm(w.form, c);
+        return true;
     });
-    flush();
+    if (go)
+        flush();
 }
 
 QList<Word> words(QByteArrayView page) {
     QList<Word> out;
-    forEachWord(page, [&](const Word& w) { out.append(w); });
+    forEachWord(page, [&](const Word& w) {
+        out.append(w);
+        return true;
+    });
     return out;
 }
 

@@ -23,9 +23,9 @@ struct Word {
 // The page's text with tags removed and references decoded.
 QString extract(QByteArrayView page);
 
-// Calls f(const Word&) for every word of the page in order: a run of letters and digits of the
-// text extract() gives. The Word is reused between calls.
-void forEachWord(QByteArrayView page, const std::function<void(const Word&)>& f);
+// Calls f(const Word&) for every word of the page in order, until f returns false: a run of
+// letters and digits of the text extract() gives. The Word is reused between calls.
+void forEachWord(QByteArrayView page, const std::function<bool(const Word&)>& f);
 
 // Every word of the page.
 QList<Word> words(QByteArrayView page);
