@@ -68,6 +68,6 @@ struct Outcome {
 // made or written.
 Outcome update(const QString& programFolder, int threads,
                const std::function<void(int done, int total)>& progress = {},
-               const std::atomic<bool>* stop = nullptr, int batch = 250);
+               const std::atomic<bool>* stop = nullptr, int batch = 150);
 
 } // namespace LibraryIndex

@@ -69,7 +69,7 @@ protected:
                  const QStringList& body) {
         return lib.write(rel, TempLibrary::book(title, author, body));
     }
-    LibraryIndex::Outcome update(int batch = 250) {
+    LibraryIndex::Outcome update(int batch = 150) {
         return LibraryIndex::update(lib.programFolder(), 2, {}, nullptr, batch);
     }
     QStringList titles(const QString& text) {
