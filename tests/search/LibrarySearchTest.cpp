@@ -1,5 +1,6 @@
 #include "LibrarySearch.h"
 #include "LibraryIndex.h"
+#include "LibraryIndexer.h"
 #include "LibraryText.h"
 #include "TempLibrary.h"
 #include "TestText.h"
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <xapian.h>
 
@@ -283,6 +286,36 @@ TEST_F(LibrarySearchTest, KillDuringIndexingLeavesAnIndexThatOpens) {
     EXPECT_FALSE(out.rebuilt);
     EXPECT_EQ(out.added, 400 - int(db.get_doccount()));
     EXPECT_EQ(out.books, 400);
+}
+
+TEST_F(LibrarySearchTest, IndexerReportsToItsOwnThreadAndStops) {
+    makeLibrary();
+    LibraryIndexer indexer;
+    QStringList texts;
+    bool otherThread = false;
+    QObject::connect(&indexer, &LibraryIndexer::statusText, [&](const QString& t) {
+        texts.append(t);
+        otherThread = otherThread || QThread::currentThread() != indexer.thread();
+    });
+    QSignalSpy finished(&indexer, &LibraryIndexer::finished);
+    indexer.update(lib.programFolder());
+    indexer.update(lib.programFolder()); // asked again meanwhile: runs once more
+    ASSERT_TRUE(finished.wait(20000));
+    if (finished.size() < 2) {
+        ASSERT_TRUE(finished.wait(20000));
+    }
+    EXPECT_EQ(finished.at(0).at(0).toInt(), 3);
+    EXPECT_FALSE(otherThread);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Индексирование: 0 из 3 книг"),
+                                  QStringLiteral("Индексирование: 3 из 3 книг"),
+                                  QStringLiteral("В индексе библиотеки 3 книг")}));
+    EXPECT_EQ(GroupedNumber(1234), QStringLiteral("1 234"));
+    EXPECT_EQ(GroupedNumber(20000), QStringLiteral("20 000"));
+    EXPECT_EQ(GroupedNumber(999), QStringLiteral("999"));
+    // Stopping an idle indexer, or one stopped already, returns at once.
+    indexer.stop();
+    indexer.stop();
+    EXPECT_FALSE(indexer.running());
 }
 
 TEST_F(LibrarySearchTest, LibraryWithoutBooks) {
