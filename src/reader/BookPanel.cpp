@@ -3,6 +3,7 @@
 #include "BookView.h"
 #include "CatalogNavigator.h"
 #include "Dialogs.h"
+#include "LibrarySearchRunner.h"
 #include "LpSettings.h"
 #include "SearchStrip.h"
 #include "WebView.h"
@@ -313,6 +314,9 @@ void BookPanel::connectParts() {
 
     connect(search, &SearchStrip::searchRequested, this, command([this] { PosPartClick(); }));
     connect(search, &SearchStrip::optionsChanged, this, &Panel::searchOptionsChanged);
+    connect(search->library(), &LibrarySearchRunner::statusText, this, &Panel::statusText);
+    connect(nav, &CatalogNavigator::headerChanged, this,
+            [this] { search->library()->sectionClicked(st.ProgramFolder); });
 }
 
 bool BookPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -352,6 +356,7 @@ void BookPanel::deferredStart() {
     st.MissingTitleCaption = QStringLiteral("01 Ошибка! Нажмите для получения справки");
     search->setHistory(WorkingFolders::LoadList(st.ProgramFolder, QStringLiteral("PosMemory.txt")));
     journal.load(st.systemFolder());
+    search->library()->updateIndex(st.ProgramFolder);
     SectLabel->setText(st.views[0].sectionLabel);
     SaveViewState();
 }
@@ -378,6 +383,7 @@ void BookPanel::saveSettings(LpSettings& s) const {
 }
 
 void BookPanel::shutdown() {
+    step([this] { search->library()->stop(); });
     step([this] { search->saveHistory(); });
     step([this] {
         if (st.ListsLoaded)

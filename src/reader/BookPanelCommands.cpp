@@ -8,6 +8,7 @@
 #include "Favourites.h"
 #include "FolderDisposal.h"
 #include "HtmlReformat.h"
+#include "LibrarySearchRunner.h"
 #include "Paths.h"
 #include "SearchStrip.h"
 #include "WaitCursor.h"
@@ -28,6 +29,7 @@ void BookPanel::onHome(BookView& view) {
 }
 
 void BookPanel::onNavigating(BookView& view, const QString& url) {
+    search->library()->linkFollowed(url);
     if (url.endsWith(u'm') || url.endsWith(u'l')) {
         st.CurrentPageAddress = url;
         (view.number() == 1 ? st.Book1Address : st.Book2Address) = url;
@@ -220,6 +222,7 @@ void BookPanel::PosPartClick() {
     if (!view)
         return;
     search->release();
+    search->library()->stopPages();
 
     const QString folder = resultsFolder(view->number());
     const QString busy =
@@ -246,6 +249,12 @@ void BookPanel::PosPartClick() {
     search->loadHistoryIfEmpty();
 
     const QString text = search->text();
+    if (search->wholeLibrary() && !text.isEmpty()) {
+        search->runLibrary(text, folder);
+        setTableVisible(false);
+        view->web()->Navigate(folder + QStringLiteral("/FindExplore.htm"));
+        return;
+    }
     nav->ShellTreeView2Click();
     if (!nav->sectionSelected()) {
         dlg.warning(

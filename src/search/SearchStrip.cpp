@@ -1,6 +1,7 @@
 #include "SearchStrip.h"
 
 #include "AppState.h"
+#include "LibrarySearchRunner.h"
 #include "LongWork.h"
 #include "PanelKit.h"
 #include "SearchHistory.h"
@@ -52,6 +53,10 @@ SearchStrip::SearchStrip(AppState& state, Dialogs& dialogs, QWidget* parent)
     Check02 = new QCheckBox(QStringLiteral("Слово целиком"), this);
     Check02->setObjectName(QStringLiteral("Check02"));
     Check02->setToolTip(QStringLiteral("Измените условия поиска"));
+    CheckLib = new QCheckBox(QStringLiteral("Во всей библиотеке"), this);
+    CheckLib->setObjectName(QStringLiteral("CheckLib"));
+    CheckLib->setToolTip(QStringLiteral("Поиск во всех книгах библиотеки, во всех формах слов"));
+    library_ = new LibrarySearchRunner(this);
     PosInfo = new QLabel(this);
     PosInfo->setObjectName(QStringLiteral("PosInfo"));
     PosInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -62,6 +67,7 @@ SearchStrip::SearchStrip(AppState& state, Dialogs& dialogs, QWidget* parent)
     pos->addWidget(Check01, 1, 1);
     pos->addWidget(PosInfo, 1, 2);
     pos->addWidget(Check02, 2, 1);
+    pos->addWidget(CheckLib, 3, 1);
     pos->setColumnStretch(1, 1);
     for (QCheckBox* box : {Check01, Check02})
         connect(box, &QCheckBox::toggled, this,
@@ -111,6 +117,10 @@ SearchOptions SearchStrip::options() const {
     options.matchCase = Check01->isChecked();
     options.wholeWord = Check02->isChecked();
     return options;
+}
+
+bool SearchStrip::wholeLibrary() const {
+    return CheckLib->isChecked();
 }
 
 void SearchStrip::setMatchCase(bool on) {
@@ -187,4 +197,17 @@ bool SearchStrip::run(const QList<SearchBook>& books, const QString& text,
         PosEdit->setEditText(text);
     }
     return true;
+}
+
+void SearchStrip::runLibrary(const QString& text, const QString& resultsFolder) {
+    {
+        const WaitCursor wait;
+        const int found = library_->search(st.ProgramFolder, text, resultsFolder);
+        PosInfo->setText(QString::number(found) + u' ');
+    }
+    QStringList items = history();
+    if (AddToSearchHistory(items, text)) {
+        setHistory(items);
+        PosEdit->setEditText(text);
+    }
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class Dialogs;
+class LibrarySearchRunner;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -27,6 +28,9 @@ public:
     void setMatchCase(bool on);
     void setWholeWord(bool on);
     void setHints();
+    // "Во всей библиотеке": the search goes through the library index.
+    bool wholeLibrary() const;
+    LibrarySearchRunner* library() const { return library_; }
 
     QStringList history() const;
     void setHistory(const QStringList& items);
@@ -43,6 +47,8 @@ public:
     // keeps the text in the history. False when the user cancelled it (Esc).
     bool run(const QList<SearchBook>& books, const QString& text, const QString& resultsFolder,
              const QString& sectionName);
+    // Searches the whole library into the results folder and keeps the text in the history.
+    void runLibrary(const QString& text, const QString& resultsFolder);
 
 Q_SIGNALS:
     // "Найти" clicked or Enter pressed in the box.
@@ -60,5 +66,7 @@ private:
     QLabel* PosPart;
     QCheckBox* Check01;
     QCheckBox* Check02;
+    QCheckBox* CheckLib;
+    LibrarySearchRunner* library_;
     QLabel* PosInfo;
 };

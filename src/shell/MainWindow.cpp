@@ -205,6 +205,12 @@ void MainWindow::buildBottomStrip() {
     h->addWidget(Check21);
     h->addWidget(Check22);
     h->addStretch(1);
+    auto* IndexLab = new QLabel(PanelBot);
+    IndexLab->setObjectName(QStringLiteral("IndexLab"));
+    IndexLab->setTextFormat(Qt::PlainText);
+    h->addWidget(IndexLab);
+    for (const auto& [id, panel] : ids_)
+        connect(panel, &Panel::statusText, IndexLab, &QLabel::setText, Qt::UniqueConnection);
     DataLab = new QLabel(PanelBot);
     DataLab->setObjectName(QStringLiteral("DataLab"));
     DataLab->setTextFormat(Qt::PlainText);

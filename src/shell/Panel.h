@@ -71,6 +71,8 @@ Q_SIGNALS:
     // The search option mirrors on the bottom strip: shown or hidden, and their states.
     void searchMirrorsShown(bool shown);
     void searchOptionsChanged(bool matchCase, bool wholeWord);
+    // A line of news for the bottom strip (the progress of the library index).
+    void statusText(const QString& text);
 
 protected:
     // A slot that runs the handler through the command boundary.
