@@ -23,6 +23,10 @@ public:
 
     // Brings the index up to date in the background (at the start and at a section click).
     void updateIndex(const QString& programFolder);
+    // At the start: an index the library has is brought up to date; a library without one gets
+    // it only once the whole-library search is asked for (building it costs minutes of both
+    // cores and disk space in a large library).
+    void startIfIndexed(const QString& programFolder);
     // A section was shown: the index is brought up to date once the first update was asked for.
     void sectionClicked(const QString& programFolder);
     // Searches the index and writes the result pages into the results folder (which exists);

@@ -5,6 +5,7 @@
 #include "LongWork.h"
 #include "PanelKit.h"
 #include "SearchHistory.h"
+#include "WaitCursor.h"
 #include "WorkingFolders.h"
 
 #include <QCheckBox>
@@ -68,6 +69,11 @@ SearchStrip::SearchStrip(AppState& state, Dialogs& dialogs, QWidget* parent)
     pos->addWidget(PosInfo, 1, 2);
     pos->addWidget(Check02, 2, 1);
     pos->addWidget(CheckLib, 3, 1);
+    // Asking for the whole library builds its index, in the background, if it has none yet.
+    connect(CheckLib, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            library_->updateIndex(st.ProgramFolder);
+    });
     pos->setColumnStretch(1, 1);
     for (QCheckBox* box : {Check01, Check02})
         connect(box, &QCheckBox::toggled, this,
@@ -191,12 +197,16 @@ bool SearchStrip::run(const QList<SearchBook>& books, const QString& text,
         PosInfo->clear();
         return false;
     }
+    rememberSearch(text);
+    return true;
+}
+
+void SearchStrip::rememberSearch(const QString& text) {
     QStringList items = history();
     if (AddToSearchHistory(items, text)) {
         setHistory(items);
         PosEdit->setEditText(text);
     }
-    return true;
 }
 
 void SearchStrip::runLibrary(const QString& text, const QString& resultsFolder) {
@@ -205,9 +215,5 @@ void SearchStrip::runLibrary(const QString& text, const QString& resultsFolder) 
         const int found = library_->search(st.ProgramFolder, text, resultsFolder);
         PosInfo->setText(QString::number(found) + u' ');
     }
-    QStringList items = history();
-    if (AddToSearchHistory(items, text)) {
-        setHistory(items);
-        PosEdit->setEditText(text);
-    }
+    rememberSearch(text);
 }

@@ -59,6 +59,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Keeps a searched text in the history.
+    void rememberSearch(const QString& text);
+
     AppState& st;
     Dialogs& dlg;
     QLabel* PosImage;
