@@ -95,8 +95,16 @@ QStringList CleanWordMarkup(const QStringList& lines, const WordCleanOptions& o)
             body = kept.size();
         kept.append(line);
     }
-    if (body >= 0)
+    if (body >= 0) {
+        // What follows the body opening on its line is the page's first text (a word processor
+        // may start the first paragraph there): it stays.
+        const QString& line = kept[body];
+        const qsizetype close = line.indexOf(u'>', line.indexOf(u"<body"));
+        const QString rest = close < 0 ? QString() : line.mid(close + 1);
         kept.remove(0, body + 1);
+        if (!rest.isEmpty())
+            kept.prepend(rest);
+    }
 
     // One block per line.
     QString joined;

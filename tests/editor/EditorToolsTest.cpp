@@ -1,4 +1,7 @@
 #include "EditorTools.h"
+#include "EditorDocument.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -82,6 +85,10 @@ TEST(EditorTools, WordCleanUpPipeline) {
 
     // Without a body line the head stays; empty and closing lines still go; an upper-case
     // heading is not a heading for the heading pass.
+    // The text after the body opening on its line stays.
+    EXPECT_EQ(
+        CleanWordMarkup(L({u"<head>", u"<body lang=RU><p class=x>Первый", u"абзац</p>"}), none),
+        L({u"<p class=x>Первый абзац</p>"}));
     EXPECT_EQ(CleanWordMarkup(L({u"<P>a", u"", u"b</body>", u"<H2 class=x>c</H2>"}), none),
               L({u"<p>a", u"<h2 class=x>c</h2>"}));
 }
@@ -206,6 +213,21 @@ TEST(EditorTools, EditorReformatClosesParagraphs) {
               L({u"<p>один</p>", u"<p class=a>два</p> <br>", u"три слово"}));
     EXPECT_EQ(EditorLines(QString()), QStringList());
     EXPECT_EQ(EditorTextOf(EditorLines(QStringLiteral("a\n\nb"))), QStringLiteral("a\n\nb"));
+}
+
+// A page exported by a word processor (golden/libreoffice-export.htm, made from
+// golden/libreoffice-source.rtf and stored as 1251) through the whole clean-up with the initial
+// options; the expected text was checked by eye. On a difference the result is written beside
+// the build's test for a look.
+TEST(EditorTools, WordProcessorExportGolden) {
+    const QString dir = QStringLiteral(GOLDEN_DIR "/");
+    const QStringList page =
+        EditorLines(EditorText::read(dir + QStringLiteral("libreoffice-export.htm")));
+    const QString expected = EditorText::read(dir + QStringLiteral("libreoffice-expected.htm"));
+    const QString actual = EditorTextOf(CleanWordMarkup(page, WordCleanOptions{}));
+    if (actual != expected)
+        EditorText::write(QStringLiteral("libreoffice-actual.htm"), actual);
+    EXPECT_EQ(actual, expected);
 }
 
 } // namespace
