@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,6 +45,7 @@ QToolButton* linkButton(QWidget* parent, const char* name, const QString& captio
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QToolButton{color:navy;text-decoration:underline;}"
                                     "QToolButton:hover{color:#b00000;}"));
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return b;
 }
 
@@ -52,8 +54,8 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, b
     auto* c = new QCheckBox(caption, parent);
     c->setObjectName(QLatin1String(name));
     c->setChecked(on);
-    if (!hint.isEmpty())
-        c->setToolTip(QString(hint).replace(u'\r', u'\n'));
+    // The narrow page may cut a long caption: the hint then shows it whole.
+    c->setToolTip(hint.isEmpty() ? caption : QString(hint).replace(u'\r', u'\n'));
     return c;
 }
 
@@ -70,6 +72,10 @@ QComboBox* levelList(QWidget* parent, const char* name, const QString& accessibl
 } // namespace
 
 void EditorPanel::buildToolsPage() {
+    // The page is 188 pixels wide: its captions take the small font.
+    QFont small = EditPro->font();
+    small.setPointSizeF(std::min<qreal>(small.pointSizeF(), 8));
+    EditPro->setFont(small);
     auto* column = new QVBoxLayout(EditPro);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(1);
@@ -94,6 +100,9 @@ void EditorPanel::buildToolsPage() {
     ReplaceHead = linkButton(EditPro, "ReplaceHead", QStringLiteral("Заменить теги"), {});
     HeadIn = levelList(EditPro, "HeadIn", QStringLiteral("Заменяемый уровень"));
     HeadOut = levelList(EditPro, "HeadOut", QStringLiteral("Новый уровень"));
+    replaceRow->setSpacing(2);
+    for (QComboBox* c : {HeadIn, HeadOut})
+        c->setFixedWidth(40);
     replaceRow->addWidget(ReplaceHead);
     replaceRow->addWidget(HeadIn);
     replaceRow->addWidget(HeadOut);
@@ -126,8 +135,10 @@ void EditorPanel::buildToolsPage() {
     InsHead =
         linkButton(EditPro, "InsHead", QStringLiteral("<head>"),
                    QStringLiteral("Вставляет открывающие и закрывающие теги\r<html> и <head>"));
-    for (QToolButton* b : {CreaCont, InsCont, InsHead})
+    for (QToolButton* b : {CreaCont, InsCont, InsHead}) {
+        b->setIconSize(QSize(8, 8));
         contentsRow->addWidget(b);
+    }
     contentsRow->addStretch();
     column->addLayout(contentsRow);
     Check1 =
@@ -152,6 +163,11 @@ void EditorPanel::buildToolsPage() {
     BookName->setAccessibleName(QStringLiteral("Название"));
     column->addWidget(BookName);
     column->addStretch(1);
+    // The style sheet's underline is left out of the size the buttons ask for: their whole
+    // caption is to be read.
+    for (QToolButton* b : {ReWord, ReplaceHead, CreaCont, InsCont, InsHead})
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + b->iconSize().width() +
+                         14);
 }
 
 void EditorPanel::connectTools() {
