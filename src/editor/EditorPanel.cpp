@@ -185,6 +185,8 @@ void EditorPanel::buildToolbar() {
     ToolButton18->setCheckable(true);
     GloUndoTB = tool(EditBar, "GloUndoTB", QStringLiteral("Отменить последнее глобальное дейсвие"),
                      "edit-undo-history", QStyle::SP_MediaSeekBackward);
+    DeletingTB = tool(EditBar, "DeletingTB", QStringLiteral("Удалить пустое пространство"),
+                      "format-text-strikethrough", QStyle::SP_LineEditClearButton);
     ReplaceEdit->setEnabled(false);
     GloUndoTB->setEnabled(false);
     for (QAction* a : {CutEdit, CopyEdit, DelEdit, PasteEdit})
@@ -222,6 +224,7 @@ void EditorPanel::buildSidePanel() {
     ListUndo->setRootIsDecorated(false);
     ListUndo->setSelectionMode(QAbstractItemView::SingleSelection);
     undoColumn->addWidget(ListUndo);
+    buildToolsPage();
     EditPages->addWidget(EditPro);
     EditPages->addWidget(UndoPro);
     side->addWidget(EditPages, 1);
@@ -249,7 +252,9 @@ void EditorPanel::buildMenus() {
     ScrollEdit = MenuItem(format, "ScrollEdit", QStringLiteral("Перенос по словам"));
     ScrollEdit->setCheckable(true);
     FontEdit = MenuItem(format, "FontEdit", QStringLiteral("Шрифт"));
-    EditMenu->addMenu(QStringLiteral("Сервис"));
+    QMenu* service = EditMenu->addMenu(QStringLiteral("Сервис"));
+    N43 = MenuItem(service, "N43", QStringLiteral("Удалить пустое пространство"));
+    Web1 = MenuItem(service, "Web1", QStringLiteral("Переформатировать HTML"));
     QMenu* help = EditMenu->addMenu(QStringLiteral("Справка"));
     connect(MenuItem(help, "N21", QStringLiteral("О программе")), &QAction::triggered, this,
             &Panel::aboutRequested);
@@ -276,19 +281,26 @@ void EditorPanel::buildMenus() {
         MenuItem(EditPop, "DelAllPop", QStringLiteral("Удалить выделенное из всего текста"));
     extraPopItems_.append(DelAllPop);
     const std::pair<const char*, QString> extras[] = {
-        {"NoSpacePop", QStringLiteral("Удалить пустое пространство")},
-        {"TitlePop", QStringLiteral("Название и автор")},
         {"BrPop", QStringLiteral("Вставить разрыв строки html")},
         {"EmptyLinePop", QStringLiteral("Вставить пустую строку html")},
-        {"ReformatPop", QStringLiteral("Переформатировать HTML")},
         {"CssPop", QStringLiteral("Вставить ссылку на таблицу стилей")},
     };
-    for (const auto& [name, caption] : extras)
-        extraPopItems_.append(MenuItem(EditPop, name, caption));
-    // Their commands come with the HTML tools of the side panel.
-    for (QAction* a : extraPopItems_)
-        if (!a->isSeparator())
-            a->setEnabled(false);
+    DelSpace1Pop = MenuItem(EditPop, "DelSpace1Pop", QStringLiteral("Удалить пустое пространство"));
+    NameAutor = MenuItem(EditPop, "NameAutor", QStringLiteral("Название и автор"));
+    extraPopItems_.append({DelSpace1Pop, NameAutor});
+    QAction* html2Before = nullptr;
+    for (const auto& [name, caption] : extras) {
+        QAction* a = MenuItem(EditPop, name, caption);
+        // Their commands come with saving to the library.
+        a->setEnabled(false);
+        extraPopItems_.append(a);
+        if (!html2Before && QLatin1String(name) == QLatin1String("CssPop"))
+            html2Before = a;
+    }
+    HTML2 = new QAction(QStringLiteral("Переформатировать HTML"), EditPop);
+    HTML2->setObjectName(QStringLiteral("HTML2"));
+    EditPop->insertAction(html2Before, HTML2);
+    extraPopItems_.append(HTML2);
 
     ScrollEdit1 = new QAction(QStringLiteral("ScrollEdit"), this);
     ScrollEdit1->setObjectName(QStringLiteral("ScrollEdit1"));
@@ -363,6 +375,7 @@ void EditorPanel::connectCommands() {
                 }
                 loadSnapshot(row);
             }));
+    connectTools();
     connect(ListBox1, &QListWidget::itemClicked, this, command([this] { ListBox1Click(); }));
     // A change of the text only marks it: the document takes the text when a command needs it.
     connect(Memo3->document(), &QTextDocument::contentsChange, this,
@@ -708,16 +721,10 @@ void EditorPanel::ReplaceAllEditClick() {
     RecordUndoSnapshot(QStringLiteral("До замены ") + find + QStringLiteral(" на ") + repl);
     {
         const WaitCursor wait;
-        const QString top = Memo3->cursorForPosition(QPoint(1, 1)).block().text();
+        const QString top = topLine();
         if (doc_.replaceAll(find, repl) > 0) {
             showDocument();
-            // The line that was on top is on top again, the caret one character into it.
-            const qsizetype at = doc_.text().indexOf(top);
-            const int caret = at < 0 ? 0 : static_cast<int>(std::min(at + 1, doc_.text().size()));
-            QTextCursor cursor = Memo3->textCursor();
-            cursor.setPosition(caret);
-            Memo3->setTextCursor(cursor);
-            Memo3->verticalScrollBar()->setValue(cursor.blockNumber());
+            restoreTop(top);
         }
         setModified(true);
         Memo3->setFocus();

@@ -3,10 +3,16 @@
 #include "EditorDocument.h"
 #include "Panel.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -89,12 +95,35 @@ private:
     void loadSnapshot(int row);
     void showSidePage(bool undoPage);
 
+    // The HTML tools of the side page EditPro (EditorPanelTools.cpp).
+    void buildToolsPage();
+    void connectTools();
+    // The text at the top of the view, and that text on top again after a command (the caret
+    // one character into it, or at the start when it is gone).
+    QString topLine() const;
+    void restoreTop(const QString& top);
+    // A whole-text tool: snapshot, the tool on the lines, the text back, the view restored, the
+    // modified flag, snapshot. With skipEmpty an empty text does nothing.
+    void runLineTool(const QString& before, const QString& after, bool skipEmpty,
+                     const std::function<void(QStringList&)>& tool);
+    void DeletingTBClick();
+    void DelAllPopClick();
+    void ReWordClick();
+    void ReplaceHeadClick();
+    void CreaContClick();
+    void InsContClick();
+    void InsHeadClick();
+    void NameAutorClick();
+    void Web1Click();
+
     EditorDocument doc_;
     std::unique_ptr<UndoStore> undo_;
     int fontColor_ = 0;
     // The widget's text differs from the document's (typing since the last command).
     bool textChanged_ = false;
     bool lookApplied_ = false;
+    // The contents made by the last Create of this run.
+    std::optional<QStringList> contents_;
 
     QToolBar* EditBar;
     QAction *CreateTB, *OpenTB, *SaveTB, *SaveAsTB, *SaveAsHtm;
@@ -124,4 +153,12 @@ private:
     QWidget* EditPro;
     QWidget* UndoPro;
     QTreeWidget* ListUndo;
+
+    QAction *DeletingTB, *N43, *Web1, *DelSpace1Pop, *NameAutor, *HTML2;
+    QToolButton *ReWord, *ReplaceHead, *CreaCont, *InsCont, *InsHead;
+    QCheckBox *PClass1, *Span1, *a1, *Div1, *Table1, *img1, *Html1;
+    QComboBox *HeadIn, *HeadOut;
+    QRadioButton *R1, *R2, *R3, *R4;
+    QCheckBox *Check1, *Check2, *Check3;
+    QLineEdit *BookAutor, *BookName;
 };

@@ -6,11 +6,13 @@
 #include "LibrarySearchRunner.h"
 #include "LpSettings.h"
 #include "SearchStrip.h"
+#include "ThemesPart.h"
 #include "WebView.h"
 #include "WorkingFolders.h"
 
 #include <QAction>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -80,6 +82,10 @@ void BookPanel::buildToolbar(QWidget* parent) {
                                       : QString(),
                              doc ? doc->SelectedText() : QString());
     });
+    ThemeNew = toolAction(CoolBar1, "ThemeNew", QStringLiteral("Темы оформления книг"),
+                          QStyle::SP_DesktopIcon);
+    ThemeNew->setCheckable(true);
+    ThemeNew->setVisible(false);
     CoolBar1->addSeparator();
     // The views add their buttons here.
 }
@@ -133,11 +139,14 @@ void BookPanel::buildLayout() {
     nav->table()->setParent(area);
     stack->addWidget(nav->table());
     stack->setCurrentWidget(nav->table());
-    rv->addWidget(area, 1);
-
-    PanR = new QWidget(right);
+    themes_ = new ThemesPart(st, dlg, nav, right);
+    PanR = themes_;
     PanR->setObjectName(QStringLiteral("PanR"));
     PanR->setVisible(false);
+    auto* body = new QHBoxLayout;
+    body->addWidget(area, 1);
+    body->addWidget(PanR);
+    rv->addLayout(body, 1);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(PanL);
@@ -246,6 +255,11 @@ void BookPanel::buildMenu() {
     connect(clearHi, &QAction::triggered, this, command([this] { ClearHiClick(); }));
     connect(clearBest, &QAction::triggered, this, command([this] { ClearBestClick(); }));
     connect(format, &QAction::triggered, this, command([this] { PageFormatMenClick(); }));
+    QAction* themen1 = item(service, "themen1", QStringLiteral("Установить тему оформления"));
+    connect(themen1, &QAction::triggered, this, [this] {
+        ThemeNew->setVisible(true);
+        ThemeNew->setChecked(!ThemeNew->isChecked());
+    });
 
     QMenu* help = MainMenu1->addMenu(QStringLiteral("Справка"));
     QAction* h11 = item(help, "H11", QStringLiteral("Справка: Программа  Dedeved"));
@@ -260,6 +274,10 @@ void BookPanel::buildMenu() {
 }
 
 void BookPanel::connectParts() {
+    connect(ThemeNew, &QAction::toggled, this, command([this](bool on) { ThemeNewClick(on); }));
+    connect(themes_, &ThemesPart::closeRequested, this, [this] { ThemeNew->setChecked(false); });
+    connect(themes_, &ThemesPart::testPageRequested, this,
+            [this](const QString& page) { views_[0]->web()->Navigate(page); });
     connect(TB105, &QAction::triggered, this, command([this] { TB105Click(); }));
     connect(W11, &QAction::triggered, this, [this] { applyLeftPanel(W11->isChecked()); });
     connect(Npl, &QAction::triggered, this, [this] { applyLeftPanel(Npl->isChecked()); });
@@ -428,6 +446,7 @@ void BookPanel::switchToBookView(int number) {
         // View 2 closes the themes panel; the themes work in view 1.
         PanR->setVisible(false);
         nav->setThemesOpen(false);
+        closeThemeButton();
         TB111->setEnabled(true);
         PanL->setVisible(TB105->isChecked());
     }

@@ -11,6 +11,7 @@ class QLabel;
 class QMenuBar;
 class QStackedWidget;
 class QToolBar;
+class ThemesPart;
 class SearchStrip;
 class WebView;
 
@@ -72,6 +73,9 @@ private:
     void N11Click();
     void N13Click();
     void ImageExpCloseClick();
+    // Opens (or closes) the themes panel; the button is shown only while the panel is open.
+    void ThemeNewClick(bool open);
+    void closeThemeButton();
     void WebEditClick();
     void FindOnPage();
     void SaveWebAs();
@@ -104,7 +108,9 @@ private:
     QAction* TB111;
     QLabel* SectLabel;
     QStackedWidget* PageControl;
-    QWidget* PanR; // the themes panel (built with the themes)
+    QWidget* PanR; // the themes panel
+    ThemesPart* themes_;
+    QAction* ThemeNew;
 
     QMenuBar* MainMenu1;
     QAction *N11, *N12, *N13, *SaveWebAsItem;

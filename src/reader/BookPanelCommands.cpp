@@ -11,6 +11,7 @@
 #include "LibrarySearchRunner.h"
 #include "Paths.h"
 #include "SearchStrip.h"
+#include "ThemesPart.h"
 #include "WaitCursor.h"
 #include "WebView.h"
 
@@ -92,7 +93,35 @@ void BookPanel::N13Click() {
         ReformatFile(st.CurrentPageAddress);
 }
 
+void BookPanel::ThemeNewClick(bool open) {
+    if (!open) {
+        ImageExpCloseClick();
+        return;
+    }
+    TB111->setEnabled(false);
+    for (const char* name : {"H11", "H12"})
+        if (auto* help = findChild<QAction*>(QLatin1String(name)))
+            help->setEnabled(false);
+    Q_EMIT panelRequested(PanelId::Book1);
+    PanR->setVisible(true);
+    nav->setThemesOpen(true);
+    setTableVisible(false);
+    themes_->FillThemeList();
+    views_[0]->web()->Navigate(themes_->testPage());
+    search->ResetSearchBox();
+}
+
+void BookPanel::closeThemeButton() {
+    const QSignalBlocker block(ThemeNew);
+    ThemeNew->setChecked(false);
+    ThemeNew->setVisible(false);
+    for (const char* name : {"H11", "H12"})
+        if (auto* help = findChild<QAction*>(QLatin1String(name)))
+            help->setEnabled(true);
+}
+
 void BookPanel::ImageExpCloseClick() {
+    closeThemeButton();
     PanR->setVisible(false);
     nav->setThemesOpen(false);
     setTableVisible(true);
