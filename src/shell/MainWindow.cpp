@@ -151,6 +151,7 @@ void MainWindow::connectPanel(Panel* panel) {
             [this](const QString& page) { runCommand(dlg, [&] { book_->showHelp(page); }); });
     connect(panel, &Panel::aboutRequested, this, &MainWindow::ShowAbout);
     connect(panel, &Panel::libraryFoldersChanged, book_, &BookPanel::refreshSectionTree);
+    connect(panel, &Panel::sectionRebuildRequested, book_, &BookPanel::rebuildSection);
     connect(panel, &Panel::searchMirrorsShown, this, &MainWindow::setSearchMirrorsShown);
     connect(panel, &Panel::searchOptionsChanged, this, [this](bool matchCase, bool wholeWord) {
         Check21->setChecked(matchCase);

@@ -65,6 +65,9 @@ Q_SIGNALS:
     void editRequested(const QString& file, const QString& selection);
     // The library's folders may have changed: the book workspace re-reads its section tree.
     void libraryFoldersChanged();
+    // A section's books changed: the book workspace rescans it into its table and settings file
+    // (the current section when empty).
+    void sectionRebuildRequested(const QString& section);
     // A library book (its title and its path relative to the program folder) is to be copied
     // to the shelf.
     void copyToShelfRequested(const QString& title, const QString& path);
