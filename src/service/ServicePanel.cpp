@@ -139,8 +139,7 @@ ServicePanel::ServicePanel(AppState& state, Dialogs& dialogs, QWidget* parent)
     bv->addWidget(WebBrowser1, 1);
     split->addWidget(manager);
     split->addWidget(bottom);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
+    split->setSizes({420, 380});
     column->addWidget(split, 1);
 
     connect(WebBrowser1, &WebView::BeforeNavigate2, this, [this](const QString& url) {
@@ -225,6 +224,7 @@ void ServicePanel::buildManager(QWidget* parent) {
 
     auto* right = new QWidget(split);
     auto* rv = new QVBoxLayout(right);
+    explorerColumn_ = rv;
     rv->setContentsMargins(0, 0, 0, 0);
     rv->setSpacing(1);
     Label21 = heading(QStringLiteral("  Проводник"), right);
@@ -502,6 +502,23 @@ void ServicePanel::tick() {
 
 void ServicePanel::showFile(const QString& file) {
     WebBrowser1->Navigate(file);
+}
+
+void ServicePanel::lendFolderTree(QWidget* holder) {
+    if (!holder || !holder->layout())
+        return;
+    holder->layout()->addWidget(ShellTreeView3);
+    ShellTreeView3->setRoot(st.LibraryRoot);
+    if (QTreeWidgetItem* root = ShellTreeView3->rootNode())
+        root->setText(0, QStringLiteral("Dedeved"));
+    ShellTreeView3->show();
+}
+
+void ServicePanel::takeBackFolderTree() {
+    if (ShellTreeView3->parentWidget() == explorerColumn_->parentWidget())
+        return;
+    explorerColumn_->addWidget(ShellTreeView3, 1);
+    ShellTreeView3Click();
 }
 
 void ServicePanel::selectAllRows() {

@@ -11,6 +11,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QToolBar;
+class QVBoxLayout;
 class QTreeWidget;
 class QTreeWidgetItem;
 class WebView;
@@ -33,6 +34,10 @@ public:
 
     // Shows a page in the service view.
     void showFile(const QString& file);
+    // The folder tree ShellTreeView3 shown in another panel's holder, rooted at the library with
+    // its root captioned "Dedeved"; and put back in place, keeping its root and selection.
+    void lendFolderTree(QWidget* holder);
+    void takeBackFolderTree();
     // Ctrl+A: selects every row of the list that has the focus.
     void selectAllRows();
 
@@ -102,6 +107,7 @@ private:
     QTreeWidget* ListViewW = nullptr;
     QLabel* SerLabel = nullptr;
     QLabel* Label21 = nullptr;
+    QVBoxLayout* explorerColumn_ = nullptr;
     QMenu* ListViewVPopup = nullptr;
     QMenu* ListViewWPopup = nullptr;
     QMenu* Tree11Popup = nullptr;

@@ -75,6 +75,8 @@ MainWindow::MainWindow(Dialogs& dialogs, const QString& programFolder, int defer
     for (Panel* panel : panels_)
         connectPanel(panel);
     connect(book_, &Panel::servicePageRequested, service, &ServicePanel::showFile);
+    connect(editor, &Panel::folderTreeWanted, service, &ServicePanel::lendFolderTree);
+    connect(editor, &Panel::folderTreeReturned, service, &ServicePanel::takeBackFolderTree);
     connect(book_, &Panel::copyToShelfRequested, shelf,
             [this, shelf](const QString& title, const QString& path) {
                 runCommand(dlg, [&] { shelf->CopyToShelfClick(title, path); });

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -147,6 +148,59 @@ TEST_F(ServiceGuiTest, MoveWithCtrlAndRefusals) {
     EXPECT_EQ(dialogs.shown.last(),
               "warning: Удаление корневой папки в дереве папок, заблокировано!");
     EXPECT_TRUE(QFileInfo(lib.root()).isDir());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ServiceGuiTest, SaveEditorTextIntoASectionThroughTheChooser) {
+    buildLibrary();
+    start();
+    showPanel(PanelId::Editor);
+    find<QPlainTextEdit>("Memo3")->setPlainText(QStringLiteral("<html><p>Глава</p></html>"));
+    action("ProTB")->trigger();
+    auto* pageName = find<QLineEdit>("PageName");
+    pageName->clear();
+    click("SaveHtm");
+    auto* tree = find<FolderTree>("ShellTreeView3");
+    ASSERT_TRUE(find<QWidget>("PanSav")->isAncestorOf(tree));
+    EXPECT_EQ(tree->rootNode()->text(0), "Dedeved");
+
+    // No name; then a catalog, the root: refused, the chooser stays open.
+    click("LabSav");
+    pageName->setText(QStringLiteral("Новая"));
+    clickNode(tree, lib.path("01,Первый"));
+    click("LabSav");
+    tree->setCurrentItem(tree->rootNode());
+    click("LabSav");
+    // An escaping name.
+    clickNode(tree, lib.path("01,Первый/02,Раздел Б"));
+    pageName->setText(QStringLiteral("../../вне"));
+    click("LabSav");
+    const QString noName = "warning: Отсутствует текст для имени файла!\r\nВведите имя файла в "
+                           "поле на правой панели!";
+    const QString noSection = "warning: В данной папке сохранять книги нельзя!\r\nВыберите "
+                              "раздел для сохранения книги!";
+    ASSERT_EQ(dialogs.shown.size(), 4);
+    EXPECT_EQ(dialogs.shown.mid(0, 3), QStringList({noName, noSection, noSection}));
+    EXPECT_TRUE(find<QWidget>("PanSav")->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(lib.path("вне.htm")));
+
+    // Saved; saved again over it without a question; the tree goes back to the file manager.
+    pageName->setText(QStringLiteral("Новая"));
+    click("LabSav");
+    EXPECT_EQ(lib.read("01,Первый/02,Раздел Б/Новая.htm"),
+              Cp1251::encode(QStringLiteral("<html><p>Глава</p></html>\r\n")));
+    EXPECT_FALSE(find<QWidget>("PanSav")->isVisible());
+    EXPECT_FALSE(find<QWidget>("PanSav")->isAncestorOf(tree));
+    EXPECT_EQ(state().EditorFile, lib.path("01,Первый/02,Раздел Б/Новая.htm"));
+    find<QPlainTextEdit>("Memo3")->setPlainText(QStringLiteral("второй"));
+    click("SaveHtm");
+    clickNode(tree, lib.path("01,Первый/02,Раздел Б"));
+    click("LabSav");
+    EXPECT_EQ(lib.read("01,Первый/02,Раздел Б/Новая.htm"), "\xe2\xf2\xee\xf0\xee\xe9\r\n");
+    EXPECT_EQ(dialogs.shown.size(), 4);
 }
 
 } // namespace
