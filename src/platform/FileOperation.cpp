@@ -11,8 +11,25 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
+
+// Flushes the file system that holds the folder when it goes out of scope.
+struct SyncAtEnd {
+    QByteArray folder;
+    explicit SyncAtEnd(const QString& path) : folder(QFile::encodeName(path)) {}
+    ~SyncAtEnd() {
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
+    }
+    SyncAtEnd(const SyncAtEnd&) = delete;
+    SyncAtEnd& operator=(const SyncAtEnd&) = delete;
+};
 
 using Ui = FileOperation::Ui;
 
@@ -237,6 +254,8 @@ private:
         for (const auto& p : pairs)
             total_ += countTree(QFileInfo(p.first));
 
+        // The copies reach the disk once, when the operation ends, not file by file.
+        const SyncAtEnd sync(folder);
         for (const auto& [src, dst] : pairs) {
             const QFileInfo d(dst);
             if (present(d)) {
