@@ -399,8 +399,14 @@ void EditorPanel::connectCommands() {
         SaveTBClick();
     });
     on(SelectAllMemos, [this] {
-        if (st.ActivePanel == PanelId::Editor)
+        if (st.ActivePanel == PanelId::Editor) {
             Memo3->selectAll();
+        } else if (st.ActivePanel == PanelId::Service) {
+            // The file manager: every row of the list that has the focus.
+            auto* list = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+            if (list && list->selectionMode() == QAbstractItemView::ExtendedSelection)
+                list->selectAll();
+        }
     });
     // The desktop's session end closes no window: ask here, or the text would be lost.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {

@@ -124,6 +124,10 @@ TEST_F(ServiceGuiTest, MoveWithCtrlAndRefusals) {
     clickNode(tree("ShellTreeView12"), lib.path("01,Первый/02,Раздел Б"));
     click("LibraryDir");
     clickNode(tree("ShellTreeView3"), lib.path("02,Второй/01,Третий"));
+    // Ctrl+A selects every row of the focused list.
+    list("ListViewW")->setFocus();
+    action("SelectAllMemos")->trigger();
+    EXPECT_EQ(list("ListViewW")->selectedItems().size(), list("ListViewW")->topLevelItemCount());
     list("ListViewV")->setCurrentItem(row("ListViewV", "c.htm"));
 
     // Dropped on the explorer tree's node with Ctrl: moved there.
