@@ -82,8 +82,10 @@ FullList fullList(const QString& libraryRoot,
         const QString own = PruneSectionSettings(section, &list.deleted);
         if (!own.isEmpty()) {
             const QString folder = QFileInfo(section).fileName();
-            const QList<BookRow> rows = SectionSettings::read(own).rows;
-            for (BookRow row : rows) {
+            QList<BookRow> rows = SectionSettings::read(own).rows;
+            if (list.rows.isEmpty())
+                list.rows.reserve(rows.size() * total);
+            for (BookRow& row : rows) {
                 row.folder = folder;
                 row.picture = 0;
                 list.rows.append(std::move(row));
