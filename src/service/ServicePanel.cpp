@@ -249,6 +249,11 @@ void ServicePanel::buildManager(QWidget* parent) {
     ShellTreeView3->setObjectName(QStringLiteral("ShellTreeView3"));
     rv->addWidget(ShellTreeView3, 1);
     ListViewW = fileList("ListViewW", split);
+    ShellTreeView11->setAccessibleName(QStringLiteral("Каталоги"));
+    ShellTreeView12->setAccessibleName(QStringLiteral("Разделы"));
+    ShellTreeView3->setAccessibleName(QStringLiteral("Проводник"));
+    ListViewV->setAccessibleName(QStringLiteral("Файлы раздела"));
+    ListViewW->setAccessibleName(QStringLiteral("Файлы папки проводника"));
     split->addWidget(left);
     split->addWidget(ListViewV);
     split->addWidget(right);
