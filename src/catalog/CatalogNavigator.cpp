@@ -6,9 +6,12 @@
 #include "Command.h"
 #include "Dialogs.h"
 #include "FolderTree.h"
+#include "LibraryListing.h"
 #include "LongWork.h"
 #include "SectionScan.h"
 #include "SectionSettings.h"
+#include "TextFile.h"
+#include "UserFolders.h"
 
 #include <QAction>
 #include <QApplication>
@@ -198,7 +201,6 @@ void CatalogNavigator::buildMenus(QWidget* parent) {
     CopyShelfPop = menuItem(ListView1Popup, "CopyShelfPop", QStringLiteral("Копировать на полку"));
     SavDect =
         menuItem(ListView1Popup, "SavDect", QStringLiteral("Сохранить список на рабочем столе"));
-    SavDect->setEnabled(false); // the listings arrive with the library maintenance commands
 
     ShellTV2 = new QMenu(parent);
     ShellTV2->setObjectName(QStringLiteral("ShellTV2"));
@@ -230,6 +232,7 @@ void CatalogNavigator::connectControls() {
     on(ShellTreeView2, &QWidget::customContextMenuRequested,
        [this](const QPoint& p) { ShellTV2Popup(p); });
     on(SectUp, &QAction::triggered, [this] { SectUpClick(); });
+    on(SavDect, &QAction::triggered, [this] { SavDectClick(); });
     on(InsWeb, &QAction::triggered, [this] { InsWebClick(); });
     on(DelWeb, &QAction::triggered, [this] { DelWebClick(); });
     on(BibOpen, &QAction::triggered, [this] { BibOpenClick(); });
@@ -653,4 +656,37 @@ void CatalogNavigator::BibOpenClick() {
     ShellTreeView2->setRoot(st.path(QStringLiteral("Bible")));
     if (QTreeWidgetItem* root = ShellTreeView2->rootNode())
         root->setText(0, QStringLiteral("Библия"));
+}
+
+// The library listings.
+
+void CatalogNavigator::LabelAllClick() {
+    setTableVisible(true);
+    clearTable();
+    LibraryListing::FullList list;
+    {
+        LongWork work;
+        list = LibraryListing::fullList(st.LibraryRoot, [&](int, int) { work.keepAlive(); });
+    }
+    fillTable(std::move(list.rows), BookTableModel::TitleColumn);
+    Q_EMIT headerChanged(QStringLiteral("  Полный список книг"));
+    showCount();
+}
+
+void CatalogNavigator::DelIniClick() {
+    const LibraryListing::Counts counts = LibraryListing::deleteOldSettings(st.LibraryRoot);
+    dlg.info(LibraryListing::deleteOldSettingsMessage(counts));
+}
+
+void CatalogNavigator::SavDectClick() {
+    LibraryListing::ListPage page;
+    page.name = SectLabel ? SectLabel->text().mid(2) : QString();
+    page.countCaption = QStringLiteral("Количество книг в разделе:");
+    page.count = InfoLabel->text();
+    page.windowCaption = Panel1->window()->windowTitle();
+    page.rows = tableModel->rows();
+    const QString file =
+        UserFolders::desktop() + QLatin1Char('/') + LibraryListing::listPageFileName(page.name);
+    TextFile::writeLines(file, LibraryListing::listPageLines(page));
+    dlg.info(LibraryListing::listPageSavedMessage(page.name));
 }

@@ -76,6 +76,13 @@ public:
     QString comboText() const;
     // The themes panel covers the table: a section's attached page is then not opened.
     void setThemesOpen(bool open) { themesOpen_ = open; }
+    // The workspace header, whose text names the list saved on the desktop.
+    void setHeaderLabel(const QLabel* label) { SectLabel = label; }
+
+    // The library listings and clean-ups.
+    void LabelAllClick();
+    void DelIniClick();
+    void SavDectClick();
 
 Q_SIGNALS:
     // The workspace header (SectLabel) is to show this text.
@@ -121,6 +128,7 @@ private:
 
     AppState& st;
     Dialogs& dlg;
+    const QLabel* SectLabel = nullptr;
     bool themesOpen_ = false;
     // The navigation key last pressed in a tree, and the tree.
     int pressedKey_ = 0;

@@ -1,6 +1,7 @@
 #include "EditorPanel.h"
 
 #include "Dialogs.h"
+#include "FolderTree.h"
 #include "IoError.h"
 #include "LpSettings.h"
 #include "PanelKit.h"
@@ -16,12 +17,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSessionManager>
 #include <QSplitter>
@@ -228,6 +231,7 @@ void EditorPanel::buildSidePanel() {
     EditPages->addWidget(EditPro);
     EditPages->addWidget(UndoPro);
     side->addWidget(EditPages, 1);
+    buildSaveToLibrary(side);
 }
 
 void EditorPanel::buildMenus() {
@@ -281,20 +285,30 @@ void EditorPanel::buildMenus() {
         MenuItem(EditPop, "DelAllPop", QStringLiteral("Удалить выделенное из всего текста"));
     extraPopItems_.append(DelAllPop);
     const std::pair<const char*, QString> extras[] = {
-        {"BrPop", QStringLiteral("Вставить разрыв строки html")},
-        {"EmptyLinePop", QStringLiteral("Вставить пустую строку html")},
-        {"CssPop", QStringLiteral("Вставить ссылку на таблицу стилей")},
+        {"AddParagraph1", QStringLiteral("Вставить разрыв строки html")},
+        {"html3", QStringLiteral("Вставить пустую строку html")},
+        {"AddLink", QStringLiteral("Вставить ссылку на таблицу стилей")},
     };
     DelSpace1Pop = MenuItem(EditPop, "DelSpace1Pop", QStringLiteral("Удалить пустое пространство"));
     NameAutor = MenuItem(EditPop, "NameAutor", QStringLiteral("Название и автор"));
     extraPopItems_.append({DelSpace1Pop, NameAutor});
+    // The three small insertions, while the editor is in front.
+    const QString insertions[] = {QStringLiteral("</p>\r\n<p>"), QStringLiteral("<p></p>"),
+                                  QStringLiteral("<link href=\"styles/theme.css\" "
+                                                 "type=text/css rel=stylesheet>")};
     QAction* html2Before = nullptr;
+    int n = 0;
     for (const auto& [name, caption] : extras) {
         QAction* a = MenuItem(EditPop, name, caption);
-        // Their commands come with saving to the library.
-        a->setEnabled(false);
         extraPopItems_.append(a);
-        if (!html2Before && QLatin1String(name) == QLatin1String("CssPop"))
+        const QString text = insertions[n++];
+        connect(a, &QAction::triggered, this, [this, text] {
+            if (st.ActivePanel == PanelId::Editor)
+                Memo3->insertPlainText(text);
+        });
+        if (QLatin1String(name) == QLatin1String("AddParagraph1"))
+            a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal));
+        if (!html2Before && QLatin1String(name) == QLatin1String("AddLink"))
             html2Before = a;
     }
     HTML2 = new QAction(QStringLiteral("Переформатировать HTML"), EditPop);
@@ -394,8 +408,14 @@ void EditorPanel::connectCommands() {
         SaveTBClick();
     });
     on(SelectAllMemos, [this] {
-        if (st.ActivePanel == PanelId::Editor)
+        if (st.ActivePanel == PanelId::Editor) {
             Memo3->selectAll();
+        } else if (st.ActivePanel == PanelId::Service) {
+            // The file manager: every row of the list that has the focus.
+            auto* list = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+            if (list && list->selectionMode() == QAbstractItemView::ExtendedSelection)
+                list->selectAll();
+        }
     });
     // The desktop's session end closes no window: ask here, or the text would be lost.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -835,4 +855,86 @@ void EditorPanel::loadSnapshot(int row) {
 void EditorPanel::showSidePage(bool undoPage) {
     EditPages->setCurrentWidget(undoPage ? UndoPro : EditPro);
     PanEditR->setVisible(true);
+}
+
+// Save to the library: the file name field and the folder chooser over the side panel, which
+// borrows the file manager's folder tree while it is open.
+
+void EditorPanel::buildSaveToLibrary(QVBoxLayout* side) {
+    auto* proColumn = PanelColumn(EditPro);
+    auto* nameLabel = new QLabel(QStringLiteral("Имя файла (без расширения)"), EditPro);
+    proColumn->addWidget(nameLabel);
+    PageName = new QLineEdit(EditPro);
+    PageName->setObjectName(QStringLiteral("PageName"));
+    nameLabel->setBuddy(PageName);
+    proColumn->addWidget(PageName);
+    SaveHtm = new QPushButton(QStringLiteral("Сохранить в Vudozev"), EditPro);
+    SaveHtm->setObjectName(QStringLiteral("SaveHtm"));
+    SaveHtm->setFlat(true);
+    proColumn->addWidget(SaveHtm);
+    proColumn->addStretch(1);
+
+    PanSav = new QWidget(PanEditR);
+    PanSav->setObjectName(QStringLiteral("PanSav"));
+    PanSav->setVisible(false);
+    auto* column = PanelColumn(PanSav);
+    column->addWidget(new QLabel(QStringLiteral("  Выберите папку"), PanSav));
+    treeHolder_ = new QWidget(PanSav);
+    treeHolder_->setObjectName(QStringLiteral("PanSavTree"));
+    auto* holderLayout = new QVBoxLayout(treeHolder_);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(treeHolder_, 1);
+    auto* buttons = new QHBoxLayout;
+    LabSav = new QPushButton(QStringLiteral("Сохранить"), PanSav);
+    LabSav->setObjectName(QStringLiteral("LabSav"));
+    LabCanc = new QPushButton(QStringLiteral("Отмена"), PanSav);
+    LabCanc->setObjectName(QStringLiteral("LabCanc"));
+    for (QPushButton* b : {LabSav, LabCanc}) {
+        b->setFlat(true);
+        buttons->addWidget(b);
+    }
+    column->addLayout(buttons);
+    side->addWidget(PanSav, 1);
+
+    connect(SaveHtm, &QPushButton::clicked, this, [this] {
+        PanSav->setVisible(true);
+        EditPages->setVisible(false);
+        Q_EMIT folderTreeWanted(treeHolder_);
+    });
+    connect(LabSav, &QPushButton::clicked, this, [this] { LabSavClick(); });
+    connect(LabCanc, &QPushButton::clicked, this, [this] { closeSaveChooser(); });
+}
+
+void EditorPanel::closeSaveChooser() {
+    PanSav->setVisible(false);
+    EditPages->setVisible(true);
+    Q_EMIT folderTreeReturned();
+}
+
+void EditorPanel::LabSavClick() {
+    auto* tree = treeHolder_->findChild<FolderTree*>();
+    QTreeWidgetItem* node = tree ? tree->currentItem() : nullptr;
+    const QString name = PageName->text();
+    if (name.isEmpty()) {
+        dlg.warning(QStringLiteral(
+            "Отсутствует текст для имени файла!\r\nВведите имя файла в поле на правой панели!"));
+        return;
+    }
+    if (!node || FolderTree::level(node) != 2) {
+        dlg.warning(QStringLiteral("В данной папке сохранять книги нельзя!\r\nВыберите раздел для "
+                                   "сохранения книги!"));
+        return;
+    }
+    // A typed name stays inside the section.
+    if (name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/') ||
+        name.contains(u'\\')) {
+        dlg.warning(QStringLiteral("Имя файла не может содержать \"/\" или \"\\\" и не может быть "
+                                   "\".\" или \"..\".\r\nИзмените имя файла!"));
+        return;
+    }
+    const QString folder = FolderTree::pathOf(node);
+    if (!writeTo(folder + u'/' + name + QStringLiteral(".htm")))
+        return;
+    showCaption();
+    closeSaveChooser();
 }

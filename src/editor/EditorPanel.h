@@ -27,6 +27,10 @@ class UndoStore;
 // The HTML editor workspace (panel 5): the source text Memo3 with its toolbar, find and replace
 // with their histories, the recent files, the side panel with the history of global actions
 // and the menu strip EditMenu. It asks before unsaved text is lost.
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
 class EditorPanel : public Panel {
     Q_OBJECT
 public:
@@ -50,6 +54,9 @@ public:
 
     // Save ("Сохранить"): a new text asks for its file. False when the text was not written.
     bool SaveTBClick();
+
+    // Saves the text into the section chosen in the borrowed folder tree.
+    void LabSavClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -161,4 +168,12 @@ private:
     QRadioButton *R1, *R2, *R3, *R4;
     QCheckBox *Check1, *Check2, *Check3;
     QLineEdit *BookAutor, *BookName;
+    void buildSaveToLibrary(QVBoxLayout* side);
+    void closeSaveChooser();
+    QLineEdit* PageName = nullptr;
+    QPushButton* SaveHtm = nullptr;
+    QWidget* PanSav = nullptr;
+    QWidget* treeHolder_ = nullptr;
+    QPushButton* LabSav = nullptr;
+    QPushButton* LabCanc = nullptr;
 };

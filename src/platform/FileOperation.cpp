@@ -11,8 +11,93 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
+
+// Flushes the file system that holds the folder when it goes out of scope.
+struct SyncAtEnd {
+    QByteArray folder;
+    explicit SyncAtEnd(const QString& path) : folder(QFile::encodeName(path)) {}
+    ~SyncAtEnd() {
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
+    }
+    SyncAtEnd(const SyncAtEnd&) = delete;
+    SyncAtEnd& operator=(const SyncAtEnd&) = delete;
+};
+
+// Copies the file's bytes into dst through a temporary file beside it, then renames it over dst.
+// The kernel copies (and shares blocks where the file system can); nothing is synced here.
+bool copyAside(const QFileInfo& src, const QString& dst) {
+    const QByteArray from = QFile::encodeName(src.filePath());
+    const QByteArray to = QFile::encodeName(dst);
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(in, &st) != 0) {
+        ::close(in);
+        return false;
+    }
+    QByteArray temp = to + ".part-XXXXXX";
+    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    off_t left = st.st_size;
+    bool kernelCopy = true;
+    while (ok && left > 0) {
+        if (kernelCopy) {
+            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(left), 0);
+            if (n > 0) {
+                left -= n;
+                continue;
+            }
+            if (n == 0)
+                break; // the file became shorter
+            if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
+                kernelCopy = false;
+                continue;
+            }
+            ok = false;
+            break;
+        }
+        static thread_local std::vector<char> buffer(1 << 20);
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        left -= n;
+    }
+    ok = ::fchmod(out, st.st_mode & 07777) == 0 && ok;
+    // The copy keeps the time of the last change, as copies in file managers do.
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out, times);
+    ok = ::close(out) == 0 && ok;
+    ::close(in);
+    if (ok && ::rename(temp.constData(), to.constData()) == 0)
+        return true;
+    ::unlink(temp.constData());
+    return false;
+}
 
 using Ui = FileOperation::Ui;
 
@@ -237,6 +322,8 @@ private:
         for (const auto& p : pairs)
             total_ += countTree(QFileInfo(p.first));
 
+        // The copies reach the disk once, when the operation ends, not file by file.
+        const SyncAtEnd sync(folder);
         for (const auto& [src, dst] : pairs) {
             const QFileInfo d(dst);
             if (present(d)) {
@@ -284,31 +371,9 @@ private:
                 return fail();
             return QFile::link(src.symLinkTarget(), dst) || fail();
         }
-        if (!present(d)) {
-            if (!QFile::copy(src.filePath(), dst))
-                return fail();
-        } else {
-            // The old file is replaced whole: the copy is written aside and renamed over it.
-            QFile in(src.filePath());
-            QSaveFile out(dst);
-            if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-                return fail();
-            while (!in.atEnd()) {
-                const QByteArray chunk = in.read(1 << 20);
-                if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-                    out.cancelWriting();
-                    return fail();
-                }
-            }
-            if (!out.commit())
-                return fail();
-            QFile::setPermissions(dst, src.permissions());
-        }
-        // Keep the time of the last change, as copies in file managers do.
-        QFile copy(dst);
-        if (copy.open(QIODevice::ReadOnly))
-            copy.setFileTime(src.lastModified(), QFileDevice::FileModificationTime);
-        return true;
+        // Written aside under a temporary name and renamed over the target once whole, so a
+        // copy that fails part way never leaves a file that looks complete.
+        return copyAside(src, dst) || fail();
     }
 
     bool removeTree(const QFileInfo& fi, bool report) {

@@ -116,6 +116,7 @@ void BookPanel::buildLayout() {
 
     SectLabel = new QLabel(QStringLiteral("  Стартовая страница"), right);
     SectLabel->setObjectName(QStringLiteral("SectLabel"));
+    nav->setHeaderLabel(SectLabel);
     SectLabel->setMinimumHeight(24);
     SectLabel->setStyleSheet(QStringLiteral(
         "QLabel{color:red;font-weight:bold;font-size:12pt;"
@@ -250,6 +251,8 @@ void BookPanel::buildMenu() {
     QAction* clearBest = item(service, "ClearBest", QStringLiteral("Удалить Избранное"));
     service->addSeparator();
     QAction* format = item(service, "PageFormatMen", QStringLiteral("Переформатировать страницу"));
+    QAction* delIni = item(service, "DelIni", QStringLiteral("Удалить старые файлы настройки"));
+    connect(delIni, &QAction::triggered, this, command([this] { nav->DelIniClick(); }));
     connect(HistMen, &QAction::triggered, this, command([this] { HistButtonClick(); }));
     connect(BestMen, &QAction::triggered, this, command([this] { onHome(*views_[0]); }));
     connect(clearHi, &QAction::triggered, this, command([this] { ClearHiClick(); }));
@@ -265,6 +268,8 @@ void BookPanel::buildMenu() {
     QAction* h11 = item(help, "H11", QStringLiteral("Справка: Программа  Dedeved"));
     QAction* h12 = item(help, "H12", QStringLiteral("Справка: Кодекслит"));
     help->addSeparator();
+    QAction* labelAll = item(help, "LabelAll", QStringLiteral("Полный список книг"));
+    connect(labelAll, &QAction::triggered, this, command([this] { nav->LabelAllClick(); }));
     QAction* h13 = item(help, "H13", QStringLiteral("О программе"));
     connect(h11, &QAction::triggered, this,
             [this] { Q_EMIT helpRequested(QStringLiteral("help/HelpExe.htm")); });
@@ -415,6 +420,16 @@ void BookPanel::shutdown() {
                 QLatin1String(n) +
                 QStringLiteral("!\r\nВременные файлы поиска автоматически удаляются при "
                                "закрытии программы Dedeved.\r\nНет нужды их редактировать!"));
+}
+
+void BookPanel::rebuildSection(const QString& section) {
+    const QString folder = section.isEmpty() ? st.CurrentSection : section;
+    if (folder.isEmpty())
+        return;
+    runCommand(dlg, [&] {
+        nav->RebuildSection(folder);
+        nav->showCount();
+    });
 }
 
 void BookPanel::refreshSectionTree() {

@@ -38,6 +38,8 @@ public:
     void showHelp(const QString& relative);
     // The section tree is rooted again at the selected catalog.
     void refreshSectionTree();
+    // Rescans a section (the current one when empty) into the table and its settings file.
+    void rebuildSection(const QString& section);
     // The search option mirrors of the bottom strip were clicked.
     void setMatchCase(bool on);
     void setWholeWord(bool on);

@@ -1,28 +1,132 @@
 #pragma once
 
+#include "FileOperation.h"
 #include "Panel.h"
+#include "ServiceRules.h"
 
+class FolderTree;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
 class QMenuBar;
 class QToolBar;
+class QVBoxLayout;
+class QTreeWidget;
+class QTreeWidgetItem;
 class WebView;
 
-// The service workspace (panel 6): the page view WebBrowser1 and the menu strip ServiceMenu.
+// The service workspace (panel 6): the library's two-sided file manager (catalogs, sections and
+// their files on the left, any disk folder on the right), the page view WebBrowser1 and the
+// fields that correct a book's title and author.
 class ServicePanel : public Panel {
     Q_OBJECT
 public:
     ServicePanel(AppState& state, Dialogs& dialogs, QWidget* parent = nullptr);
 
     QMenuBar* menuStrip() const override { return ServiceMenu; }
+    void created() override;
     void deferredStart() override;
     void activate(PanelId id) override;
+    void leave() override;
+    void saveSettings(LpSettings& settings) const override;
+    void tick() override;
 
     // Shows a page in the service view.
     void showFile(const QString& file);
+    // The folder tree ShellTreeView3 shown in another panel's holder, rooted at the library with
+    // its root captioned "Dedeved"; and put back in place, keeping its root and selection.
+    void lendFolderTree(QWidget* holder);
+    void takeBackFolderTree();
+    // Ctrl+A: selects every row of the list that has the focus.
+    void selectAllRows();
+
+    // The commands.
+    void ShellTreeView11Click();
+    void ShellTreeView12Click();
+    void ShellTreeView3Click();
+    void FillLibraryList();
+    void FillExplorerList();
+    void transfer(FileOperation::Op op, bool toLibrary);
+    void deleteRows(bool library);
+    void renameRow(bool library);
+    void createCatalog();
+    void createSection();
+    void createFolder(const QString& parent, bool withThemes);
+    void deleteFolder(FolderTree* tree);
+    void renameFolder(FolderTree* tree);
+    void copyFolder(const QString& folder, const QString& target);
+    void editRow(bool library);
+    void updateTitle();
+    void updateAuthor();
+    void MenErrorClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QToolBar* ServiceBar;
-    WebView* WebBrowser1;
-    // The last .htm/.html page of the view: the one its editor button opens.
+    void buildManager(QWidget* parent);
+    void buildNameEditor(QWidget* parent);
+    void buildMenus();
+    void fillList(QTreeWidget* list, const QString& folder);
+    QStringList selectedPaths(QTreeWidget* list, const QString& folder) const;
+    QString selectedName(QTreeWidget* list) const;
+    // Runs a file operation with the progress and the questions on screen; reports 1 and 2.
+    int runOperation(FileOperation::Op op, const QStringList& sources, const QString& target);
+    void afterTransfer();
+    void listDoubleClick(bool library);
+    void listPopup(bool library, const QPoint& pos);
+    void treePopup(FolderTree* tree, QMenu* menu, const QPoint& pos);
+    void resetSectionRootCaption();
+    void setExplorerRoot(const QString& folder);
+    void applyShowHidden(bool show);
+    ServiceRules::Control controlOf(const QObject* widget) const;
+    void handleDrop(ServiceRules::Control source, ServiceRules::Control target,
+                    QTreeWidgetItem* node, bool move);
+    void afterNameUpdate(QLabel* label);
+    QString pageFile() const;
+    // Where the file manager keeps its folders.
+    QString LibraryFolder;
+    QString ExplorerFolder;
+    QString WorkingFolder;
+    QString sectionRootCaption_;
+
+    QToolBar* ServiceBar = nullptr;
+    WebView* WebBrowser1 = nullptr;
+    // The last .htm/.html page of the view: the one its editor button and the fields work on.
     QString pageAddress_;
-    QMenuBar* ServiceMenu;
+    QMenuBar* ServiceMenu = nullptr;
+    QAction* SHidden = nullptr;
+    QAction* TB407 = nullptr;
+    QAction* TB409 = nullptr;
+
+    FolderTree* ShellTreeView11 = nullptr;
+    FolderTree* ShellTreeView12 = nullptr;
+    FolderTree* ShellTreeView3 = nullptr;
+    QTreeWidget* ListViewV = nullptr;
+    QTreeWidget* ListViewW = nullptr;
+    QLabel* SerLabel = nullptr;
+    QLabel* Label21 = nullptr;
+    QVBoxLayout* explorerColumn_ = nullptr;
+    QMenu* ListViewVPopup = nullptr;
+    QMenu* ListViewWPopup = nullptr;
+    QMenu* Tree11Popup = nullptr;
+    QMenu* Tree12Popup = nullptr;
+    QMenu* Tree3Popup = nullptr;
+    QAction* CopyDir2 = nullptr;
+    QAction* N32 = nullptr;
+
+    QLabel* LabelName = nullptr;
+    QLabel* LabelAutor = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+
+    QPoint dragStart_;
+    QObject* dragFrom_ = nullptr;
+    bool active_ = false;
+    // Set once every control exists: the event filter works only from then on.
+    bool built_ = false;
+    int sortColumn_ = 1;
 };

@@ -75,6 +75,8 @@ MainWindow::MainWindow(Dialogs& dialogs, const QString& programFolder, int defer
     for (Panel* panel : panels_)
         connectPanel(panel);
     connect(book_, &Panel::servicePageRequested, service, &ServicePanel::showFile);
+    connect(editor, &Panel::folderTreeWanted, service, &ServicePanel::lendFolderTree);
+    connect(editor, &Panel::folderTreeReturned, service, &ServicePanel::takeBackFolderTree);
     connect(book_, &Panel::copyToShelfRequested, shelf,
             [this, shelf](const QString& title, const QString& path) {
                 runCommand(dlg, [&] { shelf->CopyToShelfClick(title, path); });
@@ -151,6 +153,7 @@ void MainWindow::connectPanel(Panel* panel) {
             [this](const QString& page) { runCommand(dlg, [&] { book_->showHelp(page); }); });
     connect(panel, &Panel::aboutRequested, this, &MainWindow::ShowAbout);
     connect(panel, &Panel::libraryFoldersChanged, book_, &BookPanel::refreshSectionTree);
+    connect(panel, &Panel::sectionRebuildRequested, book_, &BookPanel::rebuildSection);
     connect(panel, &Panel::searchMirrorsShown, this, &MainWindow::setSearchMirrorsShown);
     connect(panel, &Panel::searchOptionsChanged, this, [this](bool matchCase, bool wholeWord) {
         Check21->setChecked(matchCase);

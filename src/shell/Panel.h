@@ -65,6 +65,13 @@ Q_SIGNALS:
     void editRequested(const QString& file, const QString& selection);
     // The library's folders may have changed: the book workspace re-reads its section tree.
     void libraryFoldersChanged();
+    // A section's books changed: the book workspace rescans it into its table and settings file
+    // (the current section when empty).
+    void sectionRebuildRequested(const QString& section);
+    // The file manager's folder tree is wanted inside this holder (a layout of its own), rooted at
+    // the library; and given back to the file manager.
+    void folderTreeWanted(QWidget* holder);
+    void folderTreeReturned();
     // A library book (its title and its path relative to the program folder) is to be copied
     // to the shelf.
     void copyToShelfRequested(const QString& title, const QString& path);

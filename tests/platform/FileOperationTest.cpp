@@ -463,3 +463,44 @@ TEST(Trash, AFreshAccountGetsItsTrashAndNothingLandsInTheCurrentFolder) {
     else
         qputenv("XDG_DATA_HOME", oldData);
 }
+
+// A copy stopped between files keeps only whole files, and no temporary one; a finished copy
+// keeps each file's mode and time of last change.
+TEST(FileOperation, CopyKeepsOnlyWholeFilesAndTheirModeAndTime) {
+    QTemporaryDir dir;
+    const QString src = dir.filePath(QStringLiteral("src"));
+    QDir().mkpath(src);
+    const QByteArray big(3 << 20, 'x');
+    const QDateTime when(QDate(2001, 2, 3), QTime(4, 5, 6));
+    for (const char* name : {"a.htm", "b.htm", "c.htm"}) {
+        QFile f(src + u'/' + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(big);
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+        f.setFileTime(when, QFileDevice::FileModificationTime);
+    }
+    auto entries = [](const QString& folder) {
+        QStringList names;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            names << QFileInfo(it.next()).fileName();
+        names.sort();
+        return names;
+    };
+
+    TestUi cancel;
+    cancel.cancelAtCall = 2; // the folder, a.htm, then Cancel before b.htm
+    const QString into = dir.filePath(QStringLiteral("into"));
+    EXPECT_EQ(FileOperation::run(Op::Copy, {src}, into, cancel), FileOperation::Aborted);
+    EXPECT_EQ(entries(into), QStringList({"a.htm"}));
+
+    TestUi ui;
+    const QString whole = dir.filePath(QStringLiteral("whole"));
+    ASSERT_EQ(FileOperation::run(Op::Copy, {src}, whole, ui), FileOperation::Done);
+    EXPECT_EQ(entries(whole), QStringList({"a.htm", "b.htm", "c.htm"}));
+    const QFileInfo copy(whole + QStringLiteral("/b.htm"));
+    EXPECT_EQ(copy.size(), big.size());
+    EXPECT_EQ(copy.lastModified(), when);
+    EXPECT_EQ(copy.permissions(), QFileInfo(src + QStringLiteral("/b.htm")).permissions());
+    EXPECT_FALSE(copy.permissions() & QFileDevice::ReadOther);
+}
