@@ -8,6 +8,7 @@
 #include "HiddenAttribute.h"
 #include "LibraryListing.h"
 #include "LpSettings.h"
+#include "NameEditor.h"
 #include "PanelKit.h"
 #include "RegularFile.h"
 #include "TextFile.h"
@@ -42,7 +43,6 @@ using ServiceRules::Control;
 namespace {
 
 constexpr int kPlaceholderRole = Qt::UserRole + 1;
-const QString kNoInfo = QStringLiteral("Нет информации");
 const QString kNewFolderTitle = QStringLiteral("Cоздание папки");
 const QString kNewFolderPreset = QStringLiteral("Новая папка");
 // A drag inside the file manager carries the control it started from.
@@ -132,10 +132,13 @@ ServicePanel::ServicePanel(AppState& state, Dialogs& dialogs, QWidget* parent)
     auto* bottom = new QWidget(split);
     auto* bv = new QVBoxLayout(bottom);
     bv->setContentsMargins(0, 0, 0, 0);
-    buildNameEditor(bottom);
     WebBrowser1 = new WebView(bottom);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->setAccessibleName(QStringLiteral("Просмотр страницы"));
+    nameEditor_ = new NameEditor(st, dlg, WebBrowser1, bottom);
+    connect(nameEditor_, &NameEditor::sectionRebuildRequested, this,
+            [this] { Q_EMIT sectionRebuildRequested(QString()); });
+    bv->addWidget(nameEditor_);
     bv->addWidget(WebBrowser1, 1);
     split->addWidget(manager);
     split->addWidget(bottom);
@@ -147,24 +150,11 @@ ServicePanel::ServicePanel(AppState& state, Dialogs& dialogs, QWidget* parent)
             st.CurrentPageAddress = url;
             pageAddress_ = url;
         }
-        if (!CheckBox1->isChecked()) {
-            Edit1->clear();
-            Edit2->clear();
-        }
     });
     connect(WebBrowser1, &WebView::DownloadComplete, this, command([this] {
                 const QString title = WebBrowser1->Title();
                 SerLabel->setText(QStringLiteral("  ") +
                                   (title.isEmpty() ? WebBrowser1->LocationName() : title));
-                if (CheckBox1->isChecked())
-                    return;
-                QByteArray bytes;
-                BookFile::Info info;
-                if (!pageFile().isEmpty() &&
-                    RegularFile::read(pageFile(), bytes).status == RegularFile::Status::Ok)
-                    info = BookFile::read(bytes);
-                Edit1->setText(info.title.isEmpty() ? kNoInfo : info.title);
-                Edit2->setText(info.author.isEmpty() ? kNoInfo : info.author);
             }));
     connect(WebBrowser1, &WebView::CommandStateChange, this, [this](int cmd, bool enabled) {
         if (cmd == 1)
@@ -291,49 +281,6 @@ void ServicePanel::buildManager(QWidget* parent) {
             sortColumn_ = column;
             list->sortItems(column, Qt::AscendingOrder);
         });
-}
-
-void ServicePanel::buildNameEditor(QWidget* parent) {
-    auto* PanelEditName = new QWidget(parent);
-    PanelEditName->setObjectName(QStringLiteral("PanelEditName"));
-    auto* grid = new QHBoxLayout(PanelEditName);
-    grid->setContentsMargins(4, 2, 4, 2);
-    auto* Label1 = new QLabel(QStringLiteral("Обновить:"), PanelEditName);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    LabelName = new QLabel(QStringLiteral("название книги"), PanelEditName);
-    LabelName->setObjectName(QStringLiteral("LabelName"));
-    LabelName->setToolTip(QStringLiteral("Выделите название книги в окне браузера или введите в "
-                                         "поле ниже,\rи затем кликните здесь."));
-    LabelAutor = new QLabel(QStringLiteral("имя автора"), PanelEditName);
-    LabelAutor->setObjectName(QStringLiteral("LabelAutor"));
-    LabelAutor->setToolTip(QStringLiteral("Выделите имя автора в окне браузера или введите в "
-                                          "поле ниже,\rи затем кликните здесь."));
-    for (QLabel* link : {LabelName, LabelAutor}) {
-        link->setCursor(Qt::PointingHandCursor);
-        link->setStyleSheet(QStringLiteral("color:#000080; text-decoration:underline;"));
-        link->installEventFilter(this);
-    }
-    Edit1 = new QLineEdit(PanelEditName);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setAccessibleName(QStringLiteral("Название книги"));
-    Edit2 = new QLineEdit(PanelEditName);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setAccessibleName(QStringLiteral("Имя автора"));
-    CheckBox1 = new QCheckBox(QStringLiteral("Не очищать поля"), PanelEditName);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setToolTip(QStringLiteral("Не очищать поля для ввода названия и имени автора\rпри "
-                                         "открытии следующей книги"));
-    CheckBox2 = new QCheckBox(QStringLiteral("Не обновлять главную таблицу"), PanelEditName);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    connect(CheckBox2, &QCheckBox::clicked, this, [this] { st.PendingTableRefresh = true; });
-    grid->addWidget(Label1);
-    grid->addWidget(LabelName);
-    grid->addWidget(Edit1, 1);
-    grid->addWidget(LabelAutor);
-    grid->addWidget(Edit2, 1);
-    grid->addWidget(CheckBox1);
-    grid->addWidget(CheckBox2);
-    parent->layout()->addWidget(PanelEditName);
 }
 
 void ServicePanel::buildMenus() {
@@ -499,10 +446,7 @@ void ServicePanel::saveSettings(LpSettings& settings) const {
 }
 
 void ServicePanel::tick() {
-    LabelName->setText(QStringLiteral("название книги"));
-    LabelAutor->setText(QStringLiteral("имя автора"));
-    for (QLabel* link : {LabelName, LabelAutor})
-        link->setStyleSheet(QStringLiteral("color:#000080; text-decoration:underline;"));
+    nameEditor_->resetCaptions();
 }
 
 void ServicePanel::showFile(const QString& file) {
@@ -997,7 +941,7 @@ bool ServicePanel::eventFilter(QObject* watched, QEvent* event) {
             dragStart_ = e->position().toPoint();
             dragFrom_ = watched;
         }
-        if (watched == LabelName || watched == LabelAutor || watched == Label21)
+        if (watched == Label21)
             if (auto* l = qobject_cast<QLabel*>(watched))
                 l->setStyleSheet(QStringLiteral("color:white; background:#2E7D32;"));
         break;
@@ -1022,14 +966,6 @@ bool ServicePanel::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonRelease: {
         dragFrom_ = nullptr;
-        if (watched == LabelName) {
-            runCommand(dlg, [this] { updateTitle(); });
-            return true;
-        }
-        if (watched == LabelAutor) {
-            runCommand(dlg, [this] { updateAuthor(); });
-            return true;
-        }
         if (auto* link = qobject_cast<QLabel*>(watched); link && watched != Label21) {
             const QString name = link->objectName();
             const QString root = name == QLatin1String("DecktopDir")    ? UserFolders::desktop()
@@ -1105,84 +1041,4 @@ bool ServicePanel::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return Panel::eventFilter(watched, event);
-}
-
-// The title and the author.
-
-QString ServicePanel::pageFile() const {
-    if (pageAddress_.startsWith(QStringLiteral("file:")))
-        return QUrl(pageAddress_).toLocalFile();
-    return pageAddress_;
-}
-
-void ServicePanel::updateTitle() {
-    if (!WebBrowser1->HasDocument()) {
-        dlg.warning(QStringLiteral("Страница не загружена в браузер!\r\nВыберите книгу для "
-                                   "редактирования в списке вверху"));
-        return;
-    }
-    if (Edit1->text() == kNoInfo)
-        Edit1->clear();
-    if (Edit1->text().isEmpty())
-        Edit1->setText(WebBrowser1->SelectedText());
-    if (Edit1->text().isEmpty()) {
-        dlg.info(QStringLiteral("Отсутствует текст для замены!\r\nВ окне браузера выделите "
-                                "название книги, или введите в поле для ввода текста,\r\nи "
-                                "нажмите кнопку Обновить название книги, повторно."));
-        return;
-    }
-    QByteArray page = RegularFile::readOrThrow(pageFile());
-    if (ServiceRules::setTitle(page, Edit1->text()) != ServiceRules::Rewrite::Done) {
-        dlg.warning(QStringLiteral("В файле нет места для названия книги: нет ни заголовка "
-                                   "<title>, ни раздела <head>.\r\nФайл не изменён."));
-        return;
-    }
-    TextFile::writeBytes(pageFile(), page);
-    afterNameUpdate(LabelName);
-}
-
-void ServicePanel::updateAuthor() {
-    if (!WebBrowser1->HasDocument()) {
-        dlg.warning(QStringLiteral("Страница не загружена в браузер!\r\nВыберите книгу для "
-                                   "редактирования в списке вверху"));
-        return;
-    }
-    if (Edit2->text() == kNoInfo)
-        Edit2->clear();
-    if (Edit2->text().isEmpty())
-        Edit2->setText(WebBrowser1->SelectedText());
-    if (Edit2->text().isEmpty()) {
-        dlg.info(QStringLiteral("Отсутствует текст для замены!\r\nВ окне браузера выделите имя "
-                                "автора, или введите в поле для ввода текста,\r\nи нажмите "
-                                "кнопку Обновить имя автора, повторно."));
-        return;
-    }
-    QByteArray page = RegularFile::readOrThrow(pageFile());
-    switch (ServiceRules::setAuthor(page, Edit2->text())) {
-    case ServiceRules::Rewrite::Done:
-        break;
-    case ServiceRules::Rewrite::NoTitle:
-        dlg.warning(QStringLiteral("Отсутствует информация о названии книги.\r\nВыделите название "
-                                   "книги в окне браузера\r\nи нажмите кнопку Обновить "
-                                   "название,\r\nзатем продолжайте процедуру обновления имени "
-                                   "автора."));
-        return;
-    case ServiceRules::Rewrite::NoPlace:
-        dlg.warning(QStringLiteral("Комментарий с именем автора в файле не закрыт (нет \"-->\")."
-                                   "\r\nФайл не изменён."));
-        return;
-    }
-    TextFile::writeBytes(pageFile(), page);
-    afterNameUpdate(LabelAutor);
-}
-
-void ServicePanel::afterNameUpdate(QLabel* label) {
-    label->setText(QStringLiteral("Выполнено!"));
-    label->setStyleSheet(QStringLiteral("color:red;"));
-    if (CheckBox2->isChecked()) {
-        st.PendingTableRefresh = true;
-    } else {
-        st.PendingTableRefresh = false;
-        Q_EMIT sectionRebuildRequested(QString());
-    }
 }

@@ -6,6 +6,7 @@
 
 class FolderTree;
 class QCheckBox;
+class NameEditor;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -57,8 +58,6 @@ public:
     void renameFolder(FolderTree* tree);
     void copyFolder(const QString& folder, const QString& target);
     void editRow(bool library);
-    void updateTitle();
-    void updateAuthor();
     void MenErrorClick();
 
 protected:
@@ -66,7 +65,6 @@ protected:
 
 private:
     void buildManager(QWidget* parent);
-    void buildNameEditor(QWidget* parent);
     void buildMenus();
     void fillList(QTreeWidget* list, const QString& folder);
     QStringList selectedPaths(QTreeWidget* list, const QString& folder) const;
@@ -83,8 +81,6 @@ private:
     ServiceRules::Control controlOf(const QObject* widget) const;
     void handleDrop(ServiceRules::Control source, ServiceRules::Control target,
                     QTreeWidgetItem* node, bool move);
-    void afterNameUpdate(QLabel* label);
-    QString pageFile() const;
     // Where the file manager keeps its folders.
     QString LibraryFolder;
     QString ExplorerFolder;
@@ -107,6 +103,7 @@ private:
     QTreeWidget* ListViewW = nullptr;
     QLabel* SerLabel = nullptr;
     QLabel* Label21 = nullptr;
+    NameEditor* nameEditor_ = nullptr;
     QVBoxLayout* explorerColumn_ = nullptr;
     QMenu* ListViewVPopup = nullptr;
     QMenu* ListViewWPopup = nullptr;
@@ -115,13 +112,6 @@ private:
     QMenu* Tree3Popup = nullptr;
     QAction* CopyDir2 = nullptr;
     QAction* N32 = nullptr;
-
-    QLabel* LabelName = nullptr;
-    QLabel* LabelAutor = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QCheckBox* CheckBox2 = nullptr;
 
     QPoint dragStart_;
     QObject* dragFrom_ = nullptr;
