@@ -31,14 +31,6 @@
 
 namespace {
 
-QAction* toolAction(QToolBar* bar, const char* name, const QString& caption,
-                    QStyle::StandardPixmap icon) {
-    auto* a = bar->addAction(bar->style()->standardIcon(icon), caption);
-    a->setObjectName(QLatin1String(name));
-    a->setToolTip(caption);
-    return a;
-}
-
 int colorValue(const QColor& c) {
     return c.red() | (c.green() << 8) | (c.blue() << 16);
 }
@@ -66,20 +58,20 @@ void NotesPanel::buildControls() {
     CoolBar31 = new QToolBar(this);
     CoolBar31->setObjectName(QStringLiteral("CoolBar31"));
     CoolBar31->setIconSize(QSize(20, 20));
-    CreaTB = toolAction(CoolBar31, "CreaTB", QStringLiteral("Создать заметку"),
+    CreaTB = ToolAction(CoolBar31, "CreaTB", QStringLiteral("Создать заметку"),
                         QStyle::SP_FileDialogNewFolder);
-    SaveText = toolAction(CoolBar31, "SaveText", QStringLiteral("Сохранить заметку"),
+    SaveText = ToolAction(CoolBar31, "SaveText", QStringLiteral("Сохранить заметку"),
                           QStyle::SP_DialogSaveButton);
-    RenTB = toolAction(CoolBar31, "RenTB", QStringLiteral("Переименовать заметку"),
+    RenTB = ToolAction(CoolBar31, "RenTB", QStringLiteral("Переименовать заметку"),
                        QStyle::SP_FileDialogDetailedView);
-    DelTB = toolAction(CoolBar31, "DelTB", QStringLiteral("Удалить заметку"), QStyle::SP_TrashIcon);
+    DelTB = ToolAction(CoolBar31, "DelTB", QStringLiteral("Удалить заметку"), QStyle::SP_TrashIcon);
     CoolBar31->addSeparator();
-    TimeTB = toolAction(CoolBar31, "TimeTB", QStringLiteral("Вставить дату и время"),
+    TimeTB = ToolAction(CoolBar31, "TimeTB", QStringLiteral("Вставить дату и время"),
                         QStyle::SP_FileDialogInfoView);
-    UndoNot = toolAction(CoolBar31, "UndoNot", QStringLiteral("Отменить"), QStyle::SP_ArrowBack);
+    UndoNot = ToolAction(CoolBar31, "UndoNot", QStringLiteral("Отменить"), QStyle::SP_ArrowBack);
     CoolBar31->addSeparator();
     HelpTB =
-        toolAction(CoolBar31, "HelpTB", QStringLiteral("Справка"), QStyle::SP_DialogHelpButton);
+        ToolAction(CoolBar31, "HelpTB", QStringLiteral("Справка"), QStyle::SP_DialogHelpButton);
     column->addWidget(CoolBar31);
 
     auto* split = new QSplitter(Qt::Horizontal, this);

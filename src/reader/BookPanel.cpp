@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "LibrarySearchRunner.h"
 #include "LpSettings.h"
+#include "PanelKit.h"
 #include "SearchStrip.h"
 #include "ThemesPart.h"
 #include "WebView.h"
@@ -24,14 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QAction* toolAction(QToolBar* bar, const char* name, const QString& caption,
-                    QStyle::StandardPixmap icon) {
-    auto* a = bar->addAction(bar->style()->standardIcon(icon), caption);
-    a->setObjectName(QLatin1String(name));
-    a->setToolTip(caption);
-    return a;
-}
 
 QAction* item(QMenu* menu, const QString& name, const QString& caption) {
     QAction* a = menu->addAction(caption);
@@ -62,17 +55,17 @@ void BookPanel::buildToolbar(QWidget* parent) {
     CoolBar1 = new QToolBar(parent);
     CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
     CoolBar1->setIconSize(QSize(20, 20));
-    TB105 = toolAction(CoolBar1, "TB105", QStringLiteral("Панель навигации"),
+    TB105 = ToolAction(CoolBar1, "TB105", QStringLiteral("Панель навигации"),
                        QStyle::SP_FileDialogListView);
     TB105->setCheckable(true);
     TB105->setChecked(true);
-    ToolButton5 = toolAction(CoolBar1, "ToolButton5", QStringLiteral("Найти на странице"),
+    ToolButton5 = ToolAction(CoolBar1, "ToolButton5", QStringLiteral("Найти на странице"),
                              QStyle::SP_FileDialogContentsView);
-    TB102 = toolAction(CoolBar1, "TB102", QStringLiteral("Обновить"), QStyle::SP_BrowserReload);
-    HistButton = toolAction(CoolBar1, "HistButton", QStringLiteral("Журнал"),
+    TB102 = ToolAction(CoolBar1, "TB102", QStringLiteral("Обновить"), QStyle::SP_BrowserReload);
+    HistButton = ToolAction(CoolBar1, "HistButton", QStringLiteral("Журнал"),
                             QStyle::SP_FileDialogDetailedView);
     QAction* HtmlEditor =
-        toolAction(CoolBar1, "HtmlEditor", QStringLiteral("Редактировать в текстовом редакторе"),
+        ToolAction(CoolBar1, "HtmlEditor", QStringLiteral("Редактировать в текстовом редакторе"),
                    QStyle::SP_FileDialogInfoView);
     connect(HtmlEditor, &QAction::triggered, this, [this] {
         const int n = st.frontBookView();
@@ -82,7 +75,7 @@ void BookPanel::buildToolbar(QWidget* parent) {
                                       : QString(),
                              doc ? doc->SelectedText() : QString());
     });
-    ThemeNew = toolAction(CoolBar1, "ThemeNew", QStringLiteral("Темы оформления книг"),
+    ThemeNew = ToolAction(CoolBar1, "ThemeNew", QStringLiteral("Темы оформления книг"),
                           QStyle::SP_DesktopIcon);
     ThemeNew->setCheckable(true);
     ThemeNew->setVisible(false);
@@ -135,7 +128,7 @@ void BookPanel::buildLayout() {
         PageControl->addWidget(views_[n - 1]);
     }
     CoolBar1->addSeparator();
-    TB111 = toolAction(CoolBar1, "TB111", QStringLiteral("Справка"), QStyle::SP_DialogHelpButton);
+    TB111 = ToolAction(CoolBar1, "TB111", QStringLiteral("Справка"), QStyle::SP_DialogHelpButton);
     stack->addWidget(PageControl);
     nav->table()->setParent(area);
     stack->addWidget(nav->table());

@@ -29,14 +29,6 @@
 
 namespace {
 
-QAction* toolAction(QToolBar* bar, const char* name, const QString& caption,
-                    QStyle::StandardPixmap icon) {
-    auto* a = bar->addAction(bar->style()->standardIcon(icon), caption);
-    a->setObjectName(QLatin1String(name));
-    a->setToolTip(caption);
-    return a;
-}
-
 // The pictures of the list rows: a book, a note, the current note.
 QIcon rowImage(const QWidget* w, int image) {
     switch (image) {
@@ -66,27 +58,27 @@ void ShelfPanel::buildControls() {
     CoolBar6 = new QToolBar(this);
     CoolBar6->setObjectName(QStringLiteral("CoolBar6"));
     CoolBar6->setIconSize(QSize(20, 20));
-    ToolButton3 = toolAction(CoolBar6, "ToolButton3", QStringLiteral("Открытьсписок книг"),
+    ToolButton3 = ToolAction(CoolBar6, "ToolButton3", QStringLiteral("Открытьсписок книг"),
                              QStyle::SP_FileDialogListView);
     CoolBar6->addSeparator();
-    CreaNotTB = toolAction(CoolBar6, "CreaNotTB", QStringLiteral("Создать заметку"),
+    CreaNotTB = ToolAction(CoolBar6, "CreaNotTB", QStringLiteral("Создать заметку"),
                            QStyle::SP_FileDialogNewFolder);
-    SaveNote = toolAction(CoolBar6, "SaveNote", QStringLiteral("Сохранить заметку"),
+    SaveNote = ToolAction(CoolBar6, "SaveNote", QStringLiteral("Сохранить заметку"),
                           QStyle::SP_DialogSaveButton);
     SaveAllTB =
-        toolAction(CoolBar6, "SaveAllTB", QStringLiteral("Сохранить все заметки на рабочем столе"),
+        ToolAction(CoolBar6, "SaveAllTB", QStringLiteral("Сохранить все заметки на рабочем столе"),
                    QStyle::SP_DesktopIcon);
-    UndoShelf = toolAction(CoolBar6, "UndoShelf", QStringLiteral("Отменить"), QStyle::SP_ArrowBack);
+    UndoShelf = ToolAction(CoolBar6, "UndoShelf", QStringLiteral("Отменить"), QStyle::SP_ArrowBack);
     CoolBar6->addSeparator();
-    CreaNamTB = toolAction(CoolBar6, "CreaNamTB", QStringLiteral("Вставить закладку"),
+    CreaNamTB = ToolAction(CoolBar6, "CreaNamTB", QStringLiteral("Вставить закладку"),
                            QStyle::SP_DialogYesButton);
-    OpenNamTB = toolAction(CoolBar6, "OpenNamTB", QStringLiteral("Перейти к закладке"),
+    OpenNamTB = ToolAction(CoolBar6, "OpenNamTB", QStringLiteral("Перейти к закладке"),
                            QStyle::SP_ArrowRight);
     CoolBar6->addSeparator();
-    FindShelf = toolAction(CoolBar6, "FindShelf", QStringLiteral("Найти на странице (браузер)"),
+    FindShelf = ToolAction(CoolBar6, "FindShelf", QStringLiteral("Найти на странице (браузер)"),
                            QStyle::SP_FileDialogContentsView);
     HelpShelf =
-        toolAction(CoolBar6, "HelpShelf", QStringLiteral("Справка"), QStyle::SP_DialogHelpButton);
+        ToolAction(CoolBar6, "HelpShelf", QStringLiteral("Справка"), QStyle::SP_DialogHelpButton);
     column->addWidget(CoolBar6);
 
     auto* split = new QSplitter(Qt::Horizontal, this);

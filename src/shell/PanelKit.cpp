@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -72,6 +73,14 @@ QVBoxLayout* PanelColumn(QWidget* panel) {
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
     return l;
+}
+
+QAction* ToolAction(QToolBar* bar, const char* name, const QString& caption,
+                    QStyle::StandardPixmap icon) {
+    auto* a = bar->addAction(bar->style()->standardIcon(icon), caption);
+    a->setObjectName(QLatin1String(name));
+    a->setToolTip(caption);
+    return a;
 }
 
 QAction* MenuItem(QMenu* menu, const char* name, const QString& caption) {

@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 
 class QLabel;
 class QVBoxLayout;
@@ -27,10 +28,16 @@ QVBoxLayout* PanelColumn(QWidget* panel);
 
 class QComboBox;
 class QMenu;
+class QToolBar;
 class QAction;
 class QPlainTextEdit;
 class QPalette;
 class QColor;
+
+// A toolbar button with a standard picture, named as the program's commands cite it; its
+// caption is also its hint.
+QAction* ToolAction(QToolBar* bar, const char* name, const QString& caption,
+                    QStyle::StandardPixmap icon);
 
 // A menu item named as the program's commands cite it.
 QAction* MenuItem(QMenu* menu, const char* name, const QString& caption);
