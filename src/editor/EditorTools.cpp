@@ -38,22 +38,6 @@ void replaceOpenings(QString& line, const EditorText::CaseFreeFinder& finder, qs
     line = std::move(out);
 }
 
-void appendSplit(QStringList& out, const QString& joined) {
-    qsizetype start = 0;
-    const qsizetype n = joined.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = joined[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        out.append(joined.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && joined[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        out.append(joined.mid(start));
-}
-
 } // namespace
 
 void RemoveAllOccurrences(QString& line, QStringView pattern) {
@@ -118,7 +102,7 @@ QStringList CleanWordMarkup(const QStringList& lines, const WordCleanOptions& o)
     }
     kept.clear();
     QStringList work;
-    appendSplit(work, joined);
+    AppendSplitAtBreaks(work, joined);
     joined.clear();
 
     // Bare heading and rule tags.

@@ -141,6 +141,22 @@ QStringList ReformatLines(const QStringList& lines) {
     }
     // Breaks are CR LF (the ones just inserted); a lone CR or LF counts as one too.
     QStringList out;
+    AppendSplitAtBreaks(out, joined);
+    LowerCaseTags(out);
+    CompactWhitespace(out);
+    return out;
+}
+
+void ReformatPageFile(const QString& path) {
+    TextFile::writeLines(path, ReformatLines(TextFile::readLines(path)));
+}
+
+QString ReformatDoneMessage(const QString& path) {
+    return QStringLiteral("Переформатирование текста\r\nв файле ") + QFileInfo(path).fileName() +
+           QStringLiteral(", выполнено!");
+}
+
+void AppendSplitAtBreaks(QStringList& out, const QString& joined) {
     qsizetype start = 0;
     const qsizetype n = joined.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -154,16 +170,4 @@ QStringList ReformatLines(const QStringList& lines) {
     }
     if (start < n)
         out.append(joined.mid(start));
-    LowerCaseTags(out);
-    CompactWhitespace(out);
-    return out;
-}
-
-void ReformatPageFile(const QString& path) {
-    TextFile::writeLines(path, ReformatLines(TextFile::readLines(path)));
-}
-
-QString ReformatDoneMessage(const QString& path) {
-    return QStringLiteral("Переформатирование текста\r\nв файле ") + QFileInfo(path).fileName() +
-           QStringLiteral(", выполнено!");
 }

@@ -32,3 +32,7 @@ void ReformatPageFile(const QString& path);
 
 // "Переформатирование текста\r\nв файле <file name>, выполнено!"
 QString ReformatDoneMessage(const QString& path);
+
+// Appends the lines of a text to out, split at CR LF, a lone CR or a lone LF; a text ending
+// in a break adds no empty last line.
+void AppendSplitAtBreaks(QStringList& out, const QString& joined);

@@ -37,19 +37,11 @@ QString notePath(const QString& folder, const QString& title) {
 }
 
 QStringList textLines(const QString& text) {
-    if (text.isEmpty())
-        return {};
-    QStringList out = text.split(u'\n');
-    if (out.last().isEmpty())
-        out.removeLast();
-    return out;
+    return TextFile::linesOfEditorText(text);
 }
 
 QString linesText(const QStringList& lines) {
-    QString text = lines.join(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        text += u'\n';
-    return text;
+    return TextFile::editorTextOfLines(lines);
 }
 
 void writeNote(const QString& path, const QStringList& lines) {

@@ -159,4 +159,20 @@ void writeLines(const QString& path, const QStringList& lines) {
     writeBytes(path, joinLines(lines));
 }
 
+QStringList linesOfEditorText(const QString& text) {
+    if (text.isEmpty())
+        return {};
+    QStringList out = text.split(u'\n');
+    if (out.last().isEmpty())
+        out.removeLast();
+    return out;
+}
+
+QString editorTextOfLines(const QStringList& lines) {
+    QString text = lines.join(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        text += u'\n';
+    return text;
+}
+
 } // namespace TextFile

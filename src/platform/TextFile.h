@@ -30,4 +30,8 @@ QString oneLine(const QString& text);
 // Joins lines with CR LF after every line, encoded as 1251.
 QByteArray joinLines(const QStringList& lines);
 
+// The lines of a text widget's text (LF breaks; a final break adds no empty line), and back.
+QStringList linesOfEditorText(const QString& text);
+QString editorTextOfLines(const QStringList& lines);
+
 } // namespace TextFile

@@ -139,19 +139,11 @@ bool setBookmark(QStringList& lines, const QString& selection) {
 }
 
 QStringList editorLines(const QString& text) {
-    if (text.isEmpty())
-        return {};
-    QStringList out = text.split(u'\n');
-    if (out.last().isEmpty())
-        out.removeLast();
-    return out;
+    return TextFile::linesOfEditorText(text);
 }
 
 QString editorText(const QStringList& lines) {
-    QString text = lines.join(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        text += u'\n';
-    return text;
+    return TextFile::editorTextOfLines(lines);
 }
 
 QList<NoteRow> noteRows(const QStringList& lines, const QStringList& linkHrefs,
