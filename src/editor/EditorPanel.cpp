@@ -1,7 +1,6 @@
 #include "EditorPanel.h"
 
 #include "Dialogs.h"
-#include "FolderTree.h"
 #include "IoError.h"
 #include "LpSettings.h"
 #include "PanelKit.h"
@@ -15,16 +14,12 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QSessionManager>
 #include <QSplitter>
@@ -40,33 +35,11 @@ namespace {
 
 const QString kUnsaved = QStringLiteral("Текст в редакторе не сохранён!\r\nСохранить?");
 
-QAction* tool(QToolBar* bar, const char* name, const QString& hint, const char* theme,
-              QStyle::StandardPixmap fallback) {
-    QAction* a = bar->addAction(
-        QIcon::fromTheme(QLatin1String(theme), bar->style()->standardIcon(fallback)), hint);
-    a->setObjectName(QLatin1String(name));
-    a->setToolTip(hint);
-    return a;
-}
-
 QStringList listItems(const QListWidget* list) {
     QStringList items;
     for (int i = 0; i < list->count(); ++i)
         items.append(list->item(i)->text());
     return items;
-}
-
-void setComboItems(QComboBox* combo, const QStringList& items) {
-    const QSignalBlocker block(combo);
-    const QString text = combo->currentText();
-    combo->clear();
-    combo->addItems(items);
-    combo->setEditText(text);
-}
-
-// A colour of the settings file (0x00BBGGRR).
-int windowsColor(const QColor& c) {
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
 }
 
 } // namespace
@@ -129,109 +102,83 @@ void EditorPanel::buildToolbar() {
     EditBar = new QToolBar(this);
     EditBar->setObjectName(QStringLiteral("EditBar"));
     EditBar->setIconSize(QSize(20, 20));
-    CreateTB = tool(EditBar, "CreateTB", QStringLiteral("Создать файл"), "document-new",
-                    QStyle::SP_FileIcon);
-    OpenTB = tool(EditBar, "OpenTB", QStringLiteral("Открыть"), "document-open",
-                  QStyle::SP_DialogOpenButton);
-    SaveTB = tool(EditBar, "SaveTB", QStringLiteral("Сохранить"), "document-save",
-                  QStyle::SP_DialogSaveButton);
-    SaveAsTB = tool(EditBar, "SaveAsTB", QStringLiteral("Сохранить как текст"), "document-save-as",
-                    QStyle::SP_FileDialogDetailedView);
-    SaveAsHtm = tool(EditBar, "SaveAsHtm", QStringLiteral("Сохранить как Web-страницу"),
-                     "text-html", QStyle::SP_FileLinkIcon);
-    EditBar->addSeparator();
-    UndoEdit =
-        tool(EditBar, "UndoEdit", QStringLiteral("Отменить"), "edit-undo", QStyle::SP_ArrowBack);
-    CutEdit = tool(EditBar, "CutEdit", QStringLiteral("Вырезать"), "edit-cut",
-                   QStyle::SP_DialogDiscardButton);
-    CopyEdit = tool(EditBar, "CopyEdit", QStringLiteral("Копировать"), "edit-copy",
-                    QStyle::SP_FileDialogNewFolder);
-    PasteEdit = tool(EditBar, "PasteEdit", QStringLiteral("Вставить"), "edit-paste",
-                     QStyle::SP_DialogApplyButton);
-    DelEdit =
-        tool(EditBar, "DelEdit", QStringLiteral("Удалить"), "edit-delete", QStyle::SP_TrashIcon);
-    EditBar->addSeparator();
-    FindEdit = tool(EditBar, "FindEdit", QStringLiteral("Найти"), "edit-find",
-                    QStyle::SP_FileDialogContentsView);
-    FindCombo = new QComboBox(EditBar);
-    FindCombo->setObjectName(QStringLiteral("FindCombo"));
-    FindCombo->setEditable(true);
-    FindCombo->setInsertPolicy(QComboBox::NoInsert);
-    FindCombo->setMinimumWidth(150);
-    FindCombo->setToolTip(QStringLiteral("Ввод текста для поиска"));
-    FindCombo->setAccessibleName(QStringLiteral("Ввод текста для поиска"));
-    EditBar->addWidget(FindCombo);
-    ReplaceEdit = tool(EditBar, "ReplaceEdit", QStringLiteral("Заменить"), "edit-find-replace",
-                       QStyle::SP_BrowserReload);
-    ReplaceCombo = new QComboBox(EditBar);
-    ReplaceCombo->setObjectName(QStringLiteral("ReplaceCombo"));
-    ReplaceCombo->setEditable(true);
-    ReplaceCombo->setInsertPolicy(QComboBox::NoInsert);
-    ReplaceCombo->setMinimumWidth(150);
-    ReplaceCombo->setToolTip(QStringLiteral("Ввод текста для замены"));
-    ReplaceCombo->setAccessibleName(QStringLiteral("Ввод текста для замены"));
-    EditBar->addWidget(ReplaceCombo);
-    ReplaceAllEdit = tool(EditBar, "ReplaceAllEdit", QStringLiteral("Заменить всё"),
-                          "edit-select-all", QStyle::SP_DialogYesToAllButton);
-    EditBar->addSeparator();
-    ScrollTB = tool(EditBar, "ScrollTB", QStringLiteral("Перенос по словам"), "format-justify-fill",
-                    QStyle::SP_ToolBarVerticalExtensionButton);
-    ScrollTB->setCheckable(true);
-    FontTB = tool(EditBar, "FontTB", QStringLiteral("Шрифт"), "preferences-desktop-font",
-                  QStyle::SP_FileDialogInfoView);
-    EditBar->addSeparator();
-    ProTB = tool(EditBar, "ProTB", QStringLiteral("Редактирование HTML"), "code-context",
-                 QStyle::SP_FileDialogListView);
-    ProTB->setCheckable(true);
-    ToolButton18 = tool(EditBar, "ToolButton18", QStringLiteral("История глобальных действий"),
-                        "view-history", QStyle::SP_FileDialogToParent);
-    ToolButton18->setCheckable(true);
-    GloUndoTB = tool(EditBar, "GloUndoTB", QStringLiteral("Отменить последнее глобальное дейсвие"),
-                     "edit-undo-history", QStyle::SP_MediaSeekBackward);
-    DeletingTB = tool(EditBar, "DeletingTB", QStringLiteral("Удалить пустое пространство"),
-                      "format-text-strikethrough", QStyle::SP_LineEditClearButton);
+    // The buttons in order; a null member stands for a separator, and the two search fields
+    // follow the buttons that use them.
+    struct Button {
+        QAction* EditorPanel::*member;
+        const char* name;
+        const char* caption;
+        const char* theme;
+        QStyle::StandardPixmap fallback;
+    };
+    static const Button buttons[] = {
+        {&EditorPanel::CreateTB, "CreateTB", "Создать файл", "document-new", QStyle::SP_FileIcon},
+        {&EditorPanel::OpenTB, "OpenTB", "Открыть", "document-open", QStyle::SP_DialogOpenButton},
+        {&EditorPanel::SaveTB, "SaveTB", "Сохранить", "document-save", QStyle::SP_DialogSaveButton},
+        {&EditorPanel::SaveAsTB, "SaveAsTB", "Сохранить как текст", "document-save-as",
+         QStyle::SP_FileDialogDetailedView},
+        {&EditorPanel::SaveAsHtm, "SaveAsHtm", "Сохранить как Web-страницу", "text-html",
+         QStyle::SP_FileLinkIcon},
+        {nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+        {&EditorPanel::UndoEdit, "UndoEdit", "Отменить", "edit-undo", QStyle::SP_ArrowBack},
+        {&EditorPanel::CutEdit, "CutEdit", "Вырезать", "edit-cut", QStyle::SP_DialogDiscardButton},
+        {&EditorPanel::CopyEdit, "CopyEdit", "Копировать", "edit-copy",
+         QStyle::SP_FileDialogNewFolder},
+        {&EditorPanel::PasteEdit, "PasteEdit", "Вставить", "edit-paste",
+         QStyle::SP_DialogApplyButton},
+        {&EditorPanel::DelEdit, "DelEdit", "Удалить", "edit-delete", QStyle::SP_TrashIcon},
+        {nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+        {&EditorPanel::FindEdit, "FindEdit", "Найти", "edit-find",
+         QStyle::SP_FileDialogContentsView},
+        {&EditorPanel::ReplaceEdit, "ReplaceEdit", "Заменить", "edit-find-replace",
+         QStyle::SP_BrowserReload},
+        {&EditorPanel::ReplaceAllEdit, "ReplaceAllEdit", "Заменить всё", "edit-select-all",
+         QStyle::SP_DialogYesToAllButton},
+        {nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+        {&EditorPanel::ScrollTB, "ScrollTB", "Перенос по словам", "format-justify-fill",
+         QStyle::SP_ToolBarVerticalExtensionButton},
+        {&EditorPanel::FontTB, "FontTB", "Шрифт", "preferences-desktop-font",
+         QStyle::SP_FileDialogInfoView},
+        {nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+        {&EditorPanel::ProTB, "ProTB", "Редактирование HTML", "code-context",
+         QStyle::SP_FileDialogListView},
+        {&EditorPanel::ToolButton18, "ToolButton18", "История глобальных действий", "view-history",
+         QStyle::SP_FileDialogToParent},
+        {&EditorPanel::GloUndoTB, "GloUndoTB", "Отменить последнее глобальное дейсвие",
+         "edit-undo-history", QStyle::SP_MediaSeekBackward},
+        {&EditorPanel::DeletingTB, "DeletingTB", "Удалить пустое пространство",
+         "format-text-strikethrough", QStyle::SP_LineEditClearButton},
+    };
+    for (const Button& b : buttons) {
+        if (!b.member) {
+            EditBar->addSeparator();
+            continue;
+        }
+        this->*b.member =
+            ToolAction(EditBar, b.name, QString::fromUtf8(b.caption), b.theme, b.fallback);
+        if (b.member == &EditorPanel::FindEdit)
+            FindCombo = searchField("FindCombo", QStringLiteral("Ввод текста для поиска"));
+        else if (b.member == &EditorPanel::ReplaceEdit)
+            ReplaceCombo = searchField("ReplaceCombo", QStringLiteral("Ввод текста для замены"));
+    }
+    for (QAction* a : {ScrollTB, ProTB, ToolButton18})
+        a->setCheckable(true);
     ReplaceEdit->setEnabled(false);
     GloUndoTB->setEnabled(false);
     for (QAction* a : {CutEdit, CopyEdit, DelEdit, PasteEdit})
         a->setEnabled(false);
 }
 
-void EditorPanel::buildSidePanel() {
-    PanEditR = new QWidget(this);
-    PanEditR->setObjectName(QStringLiteral("PanEditR"));
-    PanEditR->setFixedWidth(188);
-    PanEditR->setVisible(false);
-    auto* side = PanelColumn(PanEditR);
-    Label16 = new QLabel(QStringLiteral("  Редактирование HTML"), PanEditR);
-    Label16->setObjectName(QStringLiteral("Label16"));
-    Label16->setMinimumHeight(22);
-    Label16->setCursor(Qt::PointingHandCursor);
-    Label16->setStyleSheet(QStringLiteral(
-        "QLabel{color:navy;font-weight:bold;"
-        "background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #f7f1df,stop:1 #e3d7b5);}"));
-    Label16->installEventFilter(this);
-    side->addWidget(Label16);
-    EditPages = new QStackedWidget(PanEditR);
-    EditPages->setObjectName(QStringLiteral("EditPages"));
-    EditPro = new QWidget(EditPages);
-    EditPro->setObjectName(QStringLiteral("EditPro"));
-    UndoPro = new QWidget(EditPages);
-    UndoPro->setObjectName(QStringLiteral("UndoPro"));
-    auto* undoColumn = PanelColumn(UndoPro);
-    ListUndo = new QTreeWidget(UndoPro);
-    ListUndo->setObjectName(QStringLiteral("ListUndo"));
-    ListUndo->setAccessibleName(QStringLiteral("История глобальных действий"));
-    ListUndo->setHeaderHidden(true);
-    ListUndo->setColumnCount(2);
-    ListUndo->setColumnWidth(0, 150);
-    ListUndo->setRootIsDecorated(false);
-    ListUndo->setSelectionMode(QAbstractItemView::SingleSelection);
-    undoColumn->addWidget(ListUndo);
-    buildToolsPage();
-    EditPages->addWidget(EditPro);
-    EditPages->addWidget(UndoPro);
-    side->addWidget(EditPages, 1);
-    buildSaveToLibrary(side);
+QComboBox* EditorPanel::searchField(const char* name, const QString& hint) {
+    auto* combo = new QComboBox(EditBar);
+    combo->setObjectName(QLatin1String(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMinimumWidth(150);
+    combo->setToolTip(hint);
+    combo->setAccessibleName(hint);
+    EditBar->addWidget(combo);
+    return combo;
 }
 
 void EditorPanel::buildMenus() {
@@ -463,15 +410,7 @@ bool EditorPanel::closeQuery() {
     if (!modified())
         return true;
     Q_EMIT panelRequested(PanelId::Editor);
-    switch (dlg.questionYesNoCancel(kUnsaved)) {
-    case Dialogs::Answer::Cancel:
-        return false;
-    case Dialogs::Answer::No:
-        return true;
-    default:
-        // Text that could not be written keeps the window open.
-        return SaveTBClick();
-    }
+    return UnsavedTextPrompt();
 }
 
 void EditorPanel::saveSettings(LpSettings& s) const {
@@ -753,8 +692,8 @@ void EditorPanel::ReplaceAllEditClick() {
     QStringList finds = ComboItems(FindCombo);
     QStringList replaces = ComboItems(ReplaceCombo);
     if (RememberFindTexts(finds, replaces, find, repl)) {
-        setComboItems(FindCombo, finds);
-        setComboItems(ReplaceCombo, replaces);
+        SetComboItems(FindCombo, finds);
+        SetComboItems(ReplaceCombo, replaces);
     }
 }
 
@@ -793,7 +732,7 @@ void EditorPanel::FontTBClick() {
     QPalette pal = Memo3->palette();
     pal.setColor(QPalette::Text, color);
     Memo3->setPalette(pal);
-    fontColor_ = windowsColor(color);
+    fontColor_ = WindowsColorValue(color);
     lookApplied_ = true;
 }
 
@@ -810,131 +749,4 @@ void EditorPanel::EditPopPopup() {
     const bool html = !PanEditR->isHidden();
     for (QAction* a : extraPopItems_)
         a->setVisible(html);
-}
-
-// The history of global actions.
-
-void EditorPanel::RecordUndoSnapshot(const QString& caption) {
-    if (undo_->record(caption, doc_.text()))
-        showUndoRows();
-}
-
-void EditorPanel::ResetUndoStore() {
-    undo_->reset();
-    showUndoRows();
-}
-
-void EditorPanel::showUndoRows() {
-    const QSignalBlocker block(ListUndo);
-    ListUndo->clear();
-    const QIcon normal = style()->standardIcon(QStyle::SP_FileIcon);
-    const QIcon current = style()->standardIcon(QStyle::SP_ArrowRight);
-    const QList<UndoStore::Row>& rows = undo_->rows();
-    for (int i = 0; i < rows.size(); ++i) {
-        auto* item = new QTreeWidgetItem(ListUndo, {rows[i].caption, rows[i].file});
-        item->setIcon(0, i == undo_->marked() ? current : normal);
-    }
-    GloUndoTB->setEnabled(!rows.isEmpty());
-}
-
-void EditorPanel::GloUndoTBClick() {
-    const int row = undo_->stepBackRow();
-    if (row >= 0)
-        loadSnapshot(row);
-}
-
-void EditorPanel::loadSnapshot(int row) {
-    const QString text = undo_->jump(row);
-    doc_.setText(text);
-    showDocument();
-    // The text now differs from the file: closing must ask.
-    setModified(true);
-    showUndoRows();
-}
-
-void EditorPanel::showSidePage(bool undoPage) {
-    EditPages->setCurrentWidget(undoPage ? UndoPro : EditPro);
-    PanEditR->setVisible(true);
-}
-
-// Save to the library: the file name field and the folder chooser over the side panel, which
-// borrows the file manager's folder tree while it is open.
-
-void EditorPanel::buildSaveToLibrary(QVBoxLayout* side) {
-    auto* proColumn = PanelColumn(EditPro);
-    auto* nameLabel = new QLabel(QStringLiteral("Имя файла (без расширения)"), EditPro);
-    proColumn->addWidget(nameLabel);
-    PageName = new QLineEdit(EditPro);
-    PageName->setObjectName(QStringLiteral("PageName"));
-    nameLabel->setBuddy(PageName);
-    proColumn->addWidget(PageName);
-    SaveHtm = new QPushButton(QStringLiteral("Сохранить в Vudozev"), EditPro);
-    SaveHtm->setObjectName(QStringLiteral("SaveHtm"));
-    SaveHtm->setFlat(true);
-    proColumn->addWidget(SaveHtm);
-    proColumn->addStretch(1);
-
-    PanSav = new QWidget(PanEditR);
-    PanSav->setObjectName(QStringLiteral("PanSav"));
-    PanSav->setVisible(false);
-    auto* column = PanelColumn(PanSav);
-    column->addWidget(new QLabel(QStringLiteral("  Выберите папку"), PanSav));
-    treeHolder_ = new QWidget(PanSav);
-    treeHolder_->setObjectName(QStringLiteral("PanSavTree"));
-    auto* holderLayout = new QVBoxLayout(treeHolder_);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(treeHolder_, 1);
-    auto* buttons = new QHBoxLayout;
-    LabSav = new QPushButton(QStringLiteral("Сохранить"), PanSav);
-    LabSav->setObjectName(QStringLiteral("LabSav"));
-    LabCanc = new QPushButton(QStringLiteral("Отмена"), PanSav);
-    LabCanc->setObjectName(QStringLiteral("LabCanc"));
-    for (QPushButton* b : {LabSav, LabCanc}) {
-        b->setFlat(true);
-        buttons->addWidget(b);
-    }
-    column->addLayout(buttons);
-    side->addWidget(PanSav, 1);
-
-    connect(SaveHtm, &QPushButton::clicked, this, [this] {
-        PanSav->setVisible(true);
-        EditPages->setVisible(false);
-        Q_EMIT folderTreeWanted(treeHolder_);
-    });
-    connect(LabSav, &QPushButton::clicked, this, [this] { LabSavClick(); });
-    connect(LabCanc, &QPushButton::clicked, this, [this] { closeSaveChooser(); });
-}
-
-void EditorPanel::closeSaveChooser() {
-    PanSav->setVisible(false);
-    EditPages->setVisible(true);
-    Q_EMIT folderTreeReturned();
-}
-
-void EditorPanel::LabSavClick() {
-    auto* tree = treeHolder_->findChild<FolderTree*>();
-    QTreeWidgetItem* node = tree ? tree->currentItem() : nullptr;
-    const QString name = PageName->text();
-    if (name.isEmpty()) {
-        dlg.warning(QStringLiteral(
-            "Отсутствует текст для имени файла!\r\nВведите имя файла в поле на правой панели!"));
-        return;
-    }
-    if (!node || FolderTree::level(node) != 2) {
-        dlg.warning(QStringLiteral("В данной папке сохранять книги нельзя!\r\nВыберите раздел для "
-                                   "сохранения книги!"));
-        return;
-    }
-    // A typed name stays inside the section.
-    if (name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/') ||
-        name.contains(u'\\')) {
-        dlg.warning(QStringLiteral("Имя файла не может содержать \"/\" или \"\\\" и не может быть "
-                                   "\".\" или \"..\".\r\nИзмените имя файла!"));
-        return;
-    }
-    const QString folder = FolderTree::pathOf(node);
-    if (!writeTo(folder + u'/' + name + QStringLiteral(".htm")))
-        return;
-    showCaption();
-    closeSaveChooser();
 }

@@ -63,6 +63,7 @@ protected:
 
 private:
     void buildToolbar();
+    QComboBox* searchField(const char* name, const QString& hint);
     void buildMenus();
     void buildSidePanel();
     void connectCommands();
@@ -102,7 +103,7 @@ private:
     void loadSnapshot(int row);
     void showSidePage(bool undoPage);
 
-    // The HTML tools of the side page EditPro (EditorPanelTools.cpp).
+    // The HTML tools of the side page EditPro (EditorPanelSide.cpp).
     void buildToolsPage();
     void connectTools();
     // The text at the top of the view, and that text on top again after a command (the caret

@@ -31,10 +31,6 @@
 
 namespace {
 
-int colorValue(const QColor& c) {
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
 const QString kCream = QStringLiteral("#fffbf0");
 
 } // namespace
@@ -688,7 +684,7 @@ void NotesPanel::FontMem2Click() {
         return;
     st.settings.Font21 = font.family();
     st.settings.Font23 = font.pointSize() > 0 ? font.pointSize() : st.settings.Font23;
-    st.settings.Font22 = colorValue(color);
+    st.settings.Font22 = WindowsColorValue(color);
     st.settings.Font24 = font.italic();
     st.settings.Font25 = font.bold();
     applyLook();
@@ -699,7 +695,7 @@ void NotesPanel::ColorMem2Click() {
     if (!dlg.chooseColor(color))
         return;
     lastColor_ = color;
-    st.settings.Color2 = colorValue(color);
+    st.settings.Color2 = WindowsColorValue(color);
     applyLook();
 }
 

@@ -119,50 +119,46 @@ QString NameEditor::pageFile() const {
     return pageAddress_;
 }
 
-void NameEditor::updateTitle() {
+QString NameEditor::valueOf(QLineEdit* edit, const QString& missing) {
     if (!view_->HasDocument()) {
         dlg.warning(QStringLiteral("Страница не загружена в браузер!\r\nВыберите книгу для "
                                    "редактирования в списке вверху"));
-        return;
+        return QString();
     }
-    if (Edit1->text() == kNoInfo)
-        Edit1->clear();
-    if (Edit1->text().isEmpty())
-        Edit1->setText(view_->SelectedText());
-    if (Edit1->text().isEmpty()) {
-        dlg.info(QStringLiteral("Отсутствует текст для замены!\r\nВ окне браузера выделите "
-                                "название книги, или введите в поле для ввода текста,\r\nи "
-                                "нажмите кнопку Обновить название книги, повторно."));
+    if (edit->text() == kNoInfo)
+        edit->clear();
+    if (edit->text().isEmpty())
+        edit->setText(view_->SelectedText());
+    if (edit->text().isEmpty())
+        dlg.info(missing);
+    return edit->text();
+}
+
+void NameEditor::updateTitle() {
+    const QString title =
+        valueOf(Edit1, QStringLiteral("Отсутствует текст для замены!\r\nВ окне браузера выделите "
+                                      "название книги, или введите в поле для ввода текста,\r\nи "
+                                      "нажмите кнопку Обновить название книги, повторно."));
+    if (title.isEmpty())
         return;
-    }
     QByteArray page = RegularFile::readOrThrow(pageFile());
-    if (ServiceRules::setTitle(page, Edit1->text()) != ServiceRules::Rewrite::Done) {
+    if (ServiceRules::setTitle(page, title) != ServiceRules::Rewrite::Done) {
         dlg.warning(QStringLiteral("В файле нет места для названия книги: нет ни заголовка "
                                    "<title>, ни раздела <head>.\r\nФайл не изменён."));
         return;
     }
-    TextFile::writeBytes(pageFile(), page);
-    afterUpdate(LabelName);
+    writePage(page, LabelName);
 }
 
 void NameEditor::updateAuthor() {
-    if (!view_->HasDocument()) {
-        dlg.warning(QStringLiteral("Страница не загружена в браузер!\r\nВыберите книгу для "
-                                   "редактирования в списке вверху"));
+    const QString author =
+        valueOf(Edit2, QStringLiteral("Отсутствует текст для замены!\r\nВ окне браузера выделите "
+                                      "имя автора, или введите в поле для ввода текста,\r\nи "
+                                      "нажмите кнопку Обновить имя автора, повторно."));
+    if (author.isEmpty())
         return;
-    }
-    if (Edit2->text() == kNoInfo)
-        Edit2->clear();
-    if (Edit2->text().isEmpty())
-        Edit2->setText(view_->SelectedText());
-    if (Edit2->text().isEmpty()) {
-        dlg.info(QStringLiteral("Отсутствует текст для замены!\r\nВ окне браузера выделите имя "
-                                "автора, или введите в поле для ввода текста,\r\nи нажмите "
-                                "кнопку Обновить имя автора, повторно."));
-        return;
-    }
     QByteArray page = RegularFile::readOrThrow(pageFile());
-    switch (ServiceRules::setAuthor(page, Edit2->text())) {
+    switch (ServiceRules::setAuthor(page, author)) {
     case ServiceRules::Rewrite::Done:
         break;
     case ServiceRules::Rewrite::NoTitle:
@@ -176,11 +172,11 @@ void NameEditor::updateAuthor() {
                                    "\r\nФайл не изменён."));
         return;
     }
-    TextFile::writeBytes(pageFile(), page);
-    afterUpdate(LabelAutor);
+    writePage(page, LabelAutor);
 }
 
-void NameEditor::afterUpdate(QLabel* label) {
+void NameEditor::writePage(const QByteArray& page, QLabel* label) {
+    TextFile::writeBytes(pageFile(), page);
     label->setText(QStringLiteral("Выполнено!"));
     label->setStyleSheet(QStringLiteral("color:red;"));
     if (CheckBox2->isChecked()) {

@@ -32,7 +32,11 @@ private:
     void fillFromPage();
     void updateTitle();
     void updateAuthor();
-    void afterUpdate(QLabel* label);
+    // The text for an update: the field's, else the page's selection (put into the field).
+    // Empty, after its message, when no page is shown or there is no text.
+    QString valueOf(QLineEdit* edit, const QString& missing);
+    // Writes the rewritten page and marks the label done.
+    void writePage(const QByteArray& page, QLabel* label);
     QString pageFile() const;
 
     AppState& st;

@@ -1,76 +1,31 @@
 #include "ServicePanel.h"
 
-#include "BookFile.h"
-#include "CatalogRules.h"
 #include "Dialogs.h"
-#include "FileOperationDialogs.h"
 #include "FolderTree.h"
 #include "HiddenAttribute.h"
 #include "LibraryListing.h"
 #include "LpSettings.h"
 #include "NameEditor.h"
 #include "PanelKit.h"
-#include "RegularFile.h"
-#include "TextFile.h"
 #include "UserFolders.h"
 #include "WebView.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCheckBox>
-#include <QDir>
-#include <QDrag>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
-
-using ServiceRules::Control;
 
 namespace {
 
 constexpr int kPlaceholderRole = Qt::UserRole + 1;
-const QString kNewFolderTitle = QStringLiteral("Cоздание папки");
-const QString kNewFolderPreset = QStringLiteral("Новая папка");
-// A drag inside the file manager carries the control it started from.
-const QString kDragFormat = QStringLiteral("application/x-dedeved-service");
-
-Control dragSource(const QMimeData* mime) {
-    if (!mime || !mime->hasFormat(kDragFormat))
-        return Control::Other;
-    const int value = mime->data(kDragFormat).toInt();
-    return value >= 0 && value <= int(Control::Other) ? Control(value) : Control::Other;
-}
-
-QString inFolder(const QString& folder, const QString& name) {
-    if (folder.endsWith(u'/'))
-        return folder + name;
-    return folder + u'/' + name;
-}
-
-QString existsWarning(const QString& name) {
-    return QStringLiteral("Папка ") + name +
-           QStringLiteral(" существует\r\nИзмените название папки");
-}
-
-QString unsafeNameWarning(const QString& name) {
-    return QStringLiteral("Имя \"") + name +
-           QStringLiteral("\" недопустимо: оно не может содержать \"/\" или \"\\\" и не может "
-                          "быть \".\" или \"..\".");
-}
 
 QLabel* heading(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -94,6 +49,17 @@ QTreeWidget* fileList(const char* name, QWidget* parent) {
     return list;
 }
 
+// The caption of a tree's selected folder, as the menus name it.
+QString selectedCaption(const FolderTree* tree) {
+    const QTreeWidgetItem* node = tree->selectedNode();
+    return node ? node->text(0) : QString();
+}
+
+// How the menus of one side name the other side's folder.
+QString otherSideName(bool library) {
+    return library ? QStringLiteral("проводника") : QStringLiteral("фолиани");
+}
+
 } // namespace
 
 ServicePanel::ServicePanel(AppState& state, Dialogs& dialogs, QWidget* parent)
@@ -104,25 +70,21 @@ ServicePanel::ServicePanel(AppState& state, Dialogs& dialogs, QWidget* parent)
     ServiceBar = new QToolBar(this);
     ServiceBar->setObjectName(QStringLiteral("ServiceBar"));
     ServiceBar->setIconSize(QSize(20, 20));
-    auto tool = [this](const char* name, const QString& hint, QStyle::StandardPixmap icon) {
-        QAction* a = ServiceBar->addAction(style()->standardIcon(icon), hint);
-        a->setObjectName(QLatin1String(name));
-        a->setToolTip(hint);
-        return a;
-    };
     QAction* ToolButton2 =
-        tool("ToolButton2", QStringLiteral("Редактировать в текстовом редакторе"),
-             QStyle::SP_FileDialogInfoView);
-    TB407 = tool("TB407", QStringLiteral("Назад"), QStyle::SP_ArrowBack);
-    TB409 = tool("TB409", QStringLiteral("Вперёд"), QStyle::SP_ArrowForward);
+        ToolAction(ServiceBar, "ToolButton2", QStringLiteral("Редактировать в текстовом редакторе"),
+                   QStyle::SP_FileDialogInfoView);
+    TB407 = ToolAction(ServiceBar, "TB407", QStringLiteral("Назад"), QStyle::SP_ArrowBack);
+    TB409 = ToolAction(ServiceBar, "TB409", QStringLiteral("Вперёд"), QStyle::SP_ArrowForward);
     TB407->setEnabled(false);
     TB409->setEnabled(false);
-    QAction* ToolButton14 =
-        tool("ToolButton14", QStringLiteral("Обновить"), QStyle::SP_BrowserReload);
-    QAction* FindSer = tool("FindSer", QStringLiteral("Найти на странице (браузер)"),
-                            QStyle::SP_FileDialogContentsView);
-    QAction* ToolButton22 = tool("ToolButton22", QStringLiteral("Папка вверх (правая панель)"),
-                                 QStyle::SP_FileDialogToParent);
+    QAction* ToolButton14 = ToolAction(ServiceBar, "ToolButton14", QStringLiteral("Обновить"),
+                                       QStyle::SP_BrowserReload);
+    QAction* FindSer =
+        ToolAction(ServiceBar, "FindSer", QStringLiteral("Найти на странице (браузер)"),
+                   QStyle::SP_FileDialogContentsView);
+    QAction* ToolButton22 =
+        ToolAction(ServiceBar, "ToolButton22", QStringLiteral("Папка вверх (правая панель)"),
+                   QStyle::SP_FileDialogToParent);
     column->addWidget(ServiceBar);
 
     auto* split = new QSplitter(Qt::Vertical, this);
@@ -327,62 +289,13 @@ void ServicePanel::buildMenus() {
     connect(MenuItem(help, "N40", QStringLiteral("О программе")), &QAction::triggered, this,
             &Panel::aboutRequested);
 
-    // The lists' menus.
-    ListViewWPopup = new QMenu(this);
-    ListViewWPopup->setObjectName(QStringLiteral("ListViewWPopup"));
-    connect(MenuItem(ListViewWPopup, "CopyToSect", QStringLiteral("Копировать в папку фолиани")),
-            &QAction::triggered, this,
-            command([this] { transfer(FileOperation::Op::Copy, true); }));
-    connect(MenuItem(ListViewWPopup, "MoveToSect", QStringLiteral("Переместить в папку фолиани")),
-            &QAction::triggered, this,
-            command([this] { transfer(FileOperation::Op::Move, true); }));
-    connect(MenuItem(ListViewWPopup, "CreateDir31", QStringLiteral("Создать папку")),
-            &QAction::triggered, this, command([this] { createFolder(ExplorerFolder, false); }));
-    connect(MenuItem(ListViewWPopup, "RenameExp", QStringLiteral("Переименовать")),
-            &QAction::triggered, this, command([this] { renameRow(false); }));
-    connect(MenuItem(ListViewWPopup, "DeleteExp", QStringLiteral("Удалить")), &QAction::triggered,
-            this, command([this] { deleteRows(false); }));
-    connect(MenuItem(ListViewWPopup, "EditInExp", QStringLiteral("Открыть в текстовом редакторе")),
-            &QAction::triggered, this, command([this] { editRow(false); }));
-    ListViewVPopup = new QMenu(this);
-    ListViewVPopup->setObjectName(QStringLiteral("ListViewVPopup"));
-    connect(MenuItem(ListViewVPopup, "CopyToExp", QStringLiteral("Копировать в папку проводника")),
-            &QAction::triggered, this,
-            command([this] { transfer(FileOperation::Op::Copy, false); }));
-    connect(MenuItem(ListViewVPopup, "MoveToExp", QStringLiteral("Переместить в папку проводника")),
-            &QAction::triggered, this,
-            command([this] { transfer(FileOperation::Op::Move, false); }));
-    connect(MenuItem(ListViewVPopup, "CreateDir21", QStringLiteral("Создать папку")),
-            &QAction::triggered, this,
-            command([this] { createFolder(ShellTreeView12->selectedPath(), true); }));
-    connect(MenuItem(ListViewVPopup, "RenameSect", QStringLiteral("Переименовать ")),
-            &QAction::triggered, this, command([this] { renameRow(true); }));
-    connect(MenuItem(ListViewVPopup, "DeleteSect", QStringLiteral("Удалить")), &QAction::triggered,
-            this, command([this] { deleteRows(true); }));
-    connect(MenuItem(ListViewVPopup, "EditInSect", QStringLiteral("Открыть в текстовом редакторе")),
-            &QAction::triggered, this, command([this] { editRow(true); }));
-    connect(ListViewV, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { listPopup(true, p); });
-    connect(ListViewW, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { listPopup(false, p); });
+    buildListMenu(false);
+    buildListMenu(true);
 
-    // The trees' menus.
-    Tree11Popup = new QMenu(this);
-    Tree11Popup->setObjectName(QStringLiteral("ShellTreeView11Popup"));
-    connect(MenuItem(Tree11Popup, "CreateDir1", QStringLiteral("Создать папку")),
-            &QAction::triggered, this, command([this] { createCatalog(); }));
-    connect(MenuItem(Tree11Popup, "RenameDir1", QStringLiteral("Переименовать папку")),
-            &QAction::triggered, this, command([this] { renameFolder(ShellTreeView11); }));
-    connect(MenuItem(Tree11Popup, "DeleteDir1", QStringLiteral("Удалить папку")),
-            &QAction::triggered, this, command([this] { deleteFolder(ShellTreeView11); }));
-    Tree12Popup = new QMenu(this);
-    Tree12Popup->setObjectName(QStringLiteral("ShellTreeView12Popup"));
-    connect(MenuItem(Tree12Popup, "CreateDir2", QStringLiteral("Создать папку")),
-            &QAction::triggered, this, command([this] { createSection(); }));
-    connect(MenuItem(Tree12Popup, "RenameDir2", QStringLiteral("Переименовать папку")),
-            &QAction::triggered, this, command([this] { renameFolder(ShellTreeView12); }));
-    connect(MenuItem(Tree12Popup, "DeleteDir2", QStringLiteral("Удалить папку")),
-            &QAction::triggered, this, command([this] { deleteFolder(ShellTreeView12); }));
+    Tree11Popup =
+        buildTreeMenu(ShellTreeView11, "ShellTreeView11Popup", '1', [this] { createCatalog(); });
+    Tree12Popup =
+        buildTreeMenu(ShellTreeView12, "ShellTreeView12Popup", '2', [this] { createSection(); });
     CopyDir2 = MenuItem(Tree12Popup, "CopyDir2", QStringLiteral("Копировать в папку проводника"));
     connect(CopyDir2, &QAction::triggered, this, command([this] {
                 copyFolder(st.PopupFolderPath, ExplorerFolder);
@@ -394,27 +307,69 @@ void ServicePanel::buildMenus() {
                 if (!st.PopupFolderPath.isEmpty())
                     Q_EMIT sectionRebuildRequested(st.PopupFolderPath);
             }));
-    Tree3Popup = new QMenu(this);
-    Tree3Popup->setObjectName(QStringLiteral("ShellTreeView3Popup"));
-    connect(MenuItem(Tree3Popup, "CreateDir3", QStringLiteral("Создать папку")),
-            &QAction::triggered, this,
-            command([this] { createFolder(ShellTreeView3->selectedPath(), false); }));
-    connect(MenuItem(Tree3Popup, "RenameDir3", QStringLiteral("Переименовать папку")),
-            &QAction::triggered, this, command([this] { renameFolder(ShellTreeView3); }));
-    connect(MenuItem(Tree3Popup, "DeleteDir3", QStringLiteral("Удалить папку")),
-            &QAction::triggered, this, command([this] { deleteFolder(ShellTreeView3); }));
+    Tree3Popup = buildTreeMenu(ShellTreeView3, "ShellTreeView3Popup", '3',
+                               [this] { createFolder(ShellTreeView3->selectedPath(), false); });
     N32 = MenuItem(Tree3Popup, "N32", QStringLiteral("Копировать в папку Vuduver"));
     connect(N32, &QAction::triggered, this, command([this] {
                 copyFolder(st.PopupFolderPath, LibraryFolder);
                 ShellTreeView12->refresh();
                 FillLibraryList();
             }));
-    connect(ShellTreeView11, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { treePopup(ShellTreeView11, Tree11Popup, p); });
-    connect(ShellTreeView12, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { treePopup(ShellTreeView12, Tree12Popup, p); });
-    connect(ShellTreeView3, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { treePopup(ShellTreeView3, Tree3Popup, p); });
+}
+
+// The menu of a side's list. Its first two items name the other side's folder when it opens.
+void ServicePanel::buildListMenu(bool library) {
+    static const char* const libraryNames[] = {"CopyToExp",  "MoveToExp",  "CreateDir21",
+                                               "RenameSect", "DeleteSect", "EditInSect"};
+    static const char* const explorerNames[] = {"CopyToSect", "MoveToSect", "CreateDir31",
+                                                "RenameExp",  "DeleteExp",  "EditInExp"};
+    const char* const* names = library ? libraryNames : explorerNames;
+    const Side s = side(library);
+    s.popup = new QMenu(this);
+    s.popup->setObjectName(library ? QStringLiteral("ListViewVPopup")
+                                   : QStringLiteral("ListViewWPopup"));
+    const QString other = otherSideName(library);
+    auto item = [&](int i, const QString& caption, auto handler) {
+        connect(MenuItem(s.popup, names[i], caption), &QAction::triggered, this,
+                command(std::move(handler)));
+    };
+    item(0, QStringLiteral("Копировать в папку ") + other,
+         [this, library] { transfer(FileOperation::Op::Copy, !library); });
+    item(1, QStringLiteral("Переместить в папку ") + other,
+         [this, library] { transfer(FileOperation::Op::Move, !library); });
+    item(2, QStringLiteral("Создать папку"), [this, library] {
+        createFolder(library ? ShellTreeView12->selectedPath() : ExplorerFolder, library);
+    });
+    item(3, library ? QStringLiteral("Переименовать ") : QStringLiteral("Переименовать"),
+         [this, library] { renameRow(library); });
+    item(4, QStringLiteral("Удалить"), [this, library] { deleteRows(library); });
+    item(5, QStringLiteral("Открыть в текстовом редакторе"), [this, library] { editRow(library); });
+    connect(s.list, &QWidget::customContextMenuRequested, this,
+            [this, library](const QPoint& p) { listPopup(library, p); });
+}
+
+// The menu of a folder tree: create, rename and delete a folder.
+QMenu* ServicePanel::buildTreeMenu(FolderTree* tree, const char* name, char digit,
+                                   std::function<void()> create) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QLatin1String(name));
+    auto itemName = [digit](const char* prefix) { return QByteArray(prefix).append(digit); };
+    connect(MenuItem(menu, itemName("CreateDir").constData(), QStringLiteral("Создать папку")),
+            &QAction::triggered, this, command(std::move(create)));
+    connect(
+        MenuItem(menu, itemName("RenameDir").constData(), QStringLiteral("Переименовать папку")),
+        &QAction::triggered, this, command([this, tree] { renameFolder(tree); }));
+    connect(MenuItem(menu, itemName("DeleteDir").constData(), QStringLiteral("Удалить папку")),
+            &QAction::triggered, this, command([this, tree] { deleteFolder(tree); }));
+    connect(tree, &QWidget::customContextMenuRequested, this,
+            [this, tree, menu](const QPoint& p) { treePopup(tree, menu, p); });
+    return menu;
+}
+
+ServicePanel::Side ServicePanel::side(bool library) {
+    if (library)
+        return {ShellTreeView12, ListViewV, LibraryFolder, ListViewVPopup};
+    return {ShellTreeView3, ListViewW, ExplorerFolder, ListViewWPopup};
 }
 
 void ServicePanel::created() {
@@ -519,11 +474,16 @@ void ServicePanel::setExplorerRoot(const QString& folder) {
 }
 
 void ServicePanel::FillLibraryList() {
-    fillList(ListViewV, LibraryFolder);
+    fillSide(true);
 }
 
 void ServicePanel::FillExplorerList() {
-    fillList(ListViewW, ExplorerFolder);
+    fillSide(false);
+}
+
+void ServicePanel::fillSide(bool library) {
+    const Side s = side(library);
+    fillList(s.list, s.folder);
 }
 
 void ServicePanel::fillList(QTreeWidget* list, const QString& folder) {
@@ -536,7 +496,7 @@ void ServicePanel::fillList(QTreeWidget* list, const QString& folder) {
     sortColumn_ = 1;
     for (const ServiceRules::Entry& e : entries) {
         auto* item = new QTreeWidgetItem(list, {e.name, e.type});
-        item->setIcon(0, icons.icon(QFileInfo(inFolder(folder, e.name))));
+        item->setIcon(0, icons.icon(QFileInfo(ServiceRules::childPath(folder, e.name))));
     }
     list->setUpdatesEnabled(true);
     if (entries.isEmpty()) {
@@ -551,7 +511,7 @@ QStringList ServicePanel::selectedPaths(QTreeWidget* list, const QString& folder
     // The placeholder of an empty folder is never a file to work on.
     for (QTreeWidgetItem* item : list->selectedItems())
         if (!item->data(0, kPlaceholderRole).toBool())
-            paths.append(inFolder(folder, item->text(0)));
+            paths.append(ServiceRules::childPath(folder, item->text(0)));
     return paths;
 }
 
@@ -563,50 +523,40 @@ QString ServicePanel::selectedName(QTreeWidget* list) const {
 }
 
 void ServicePanel::listDoubleClick(bool library) {
-    QTreeWidget* list = library ? ListViewV : ListViewW;
-    const QString name = selectedName(list);
+    const Side s = side(library);
+    const QString name = selectedName(s.list);
     if (name.isEmpty())
         return;
-    const QString folder = library ? LibraryFolder : ExplorerFolder;
-    const QString path = inFolder(folder, name);
+    const QString path = ServiceRules::childPath(s.folder, name);
     if (ServiceRules::opensInViewer(name)) {
         WebBrowser1->Navigate(path);
         return;
     }
-    if (list->currentItem()->text(1) != ServiceRules::typeColumn(true, QString()))
+    if (s.list->currentItem()->text(1) != ServiceRules::typeColumn(true, QString()))
         return;
-    FolderTree* tree = library ? ShellTreeView12 : ShellTreeView3;
-    if (!tree->selectPath(path)) {
+    if (!s.tree->selectPath(path)) {
         // A hidden folder: shown for the moment of its selection.
         HiddenAttribute::clearHidden(path);
-        tree->refresh();
-        tree->selectPath(path);
+        s.tree->refresh();
+        s.tree->selectPath(path);
         HiddenAttribute::setHidden(path);
     }
-    (library ? LibraryFolder : ExplorerFolder) = path;
-    library ? FillLibraryList() : FillExplorerList();
+    s.folder = path;
+    fillSide(library);
 }
 
 void ServicePanel::listPopup(bool library, const QPoint& pos) {
-    QTreeWidget* list = library ? ListViewV : ListViewW;
-    QMenu* menu = library ? ListViewVPopup : ListViewWPopup;
-    const bool rows = !selectedPaths(list, QString()).isEmpty();
-    const QList<QAction*> items = menu->actions();
+    const Side s = side(library);
+    const bool rows = !selectedPaths(s.list, QString()).isEmpty();
+    const QList<QAction*> items = s.popup->actions();
     for (QAction* a : items)
         a->setEnabled(a->objectName().startsWith(QStringLiteral("CreateDir")) ? !rows : rows);
-    const QString other =
-        library
-            ? (ShellTreeView3->selectedNode() ? ShellTreeView3->selectedNode()->text(0) : QString())
-            : (ShellTreeView12->selectedNode() ? ShellTreeView12->selectedNode()->text(0)
-                                               : QString());
-    items[0]->setText((library ? QStringLiteral("Копировать в папку проводника: ")
-                               : QStringLiteral("Копировать в папку фолиани: ")) +
-                      other);
-    items[1]->setText((library ? QStringLiteral("Переместить в папку проводника: ")
-                               : QStringLiteral("Переместить в папку фолиани: ")) +
-                      other);
-    items[5]->setEnabled(rows && ServiceRules::opensInEditor(selectedName(list)));
-    menu->popup(list->viewport()->mapToGlobal(pos));
+    const QString into =
+        otherSideName(library) + QStringLiteral(": ") + selectedCaption(side(!library).tree);
+    items[0]->setText(QStringLiteral("Копировать в папку ") + into);
+    items[1]->setText(QStringLiteral("Переместить в папку ") + into);
+    items[5]->setEnabled(rows && ServiceRules::opensInEditor(selectedName(s.list)));
+    s.popup->popup(s.list->viewport()->mapToGlobal(pos));
 }
 
 void ServicePanel::treePopup(FolderTree* tree, QMenu* menu, const QPoint& pos) {
@@ -615,226 +565,12 @@ void ServicePanel::treePopup(FolderTree* tree, QMenu* menu, const QPoint& pos) {
     st.PopupFolderPath = tree->selectedPath();
     st.PopupNodeIndex = tree->nodeIndex(tree->selectedNode());
     if (tree == ShellTreeView12)
-        CopyDir2->setText(
-            QStringLiteral("Копировать в папку проводника: ") +
-            (ShellTreeView3->selectedNode() ? ShellTreeView3->selectedNode()->text(0) : QString()));
+        CopyDir2->setText(QStringLiteral("Копировать в папку проводника: ") +
+                          selectedCaption(ShellTreeView3));
     if (tree == ShellTreeView3)
         N32->setText(QStringLiteral("Копировать в папку Vuduver: ") +
-                     (ShellTreeView12->selectedNode() ? ShellTreeView12->selectedNode()->text(0)
-                                                      : QString()));
+                     selectedCaption(ShellTreeView12));
     menu->popup(tree->viewport()->mapToGlobal(pos));
-}
-
-// File operations.
-
-int ServicePanel::runOperation(FileOperation::Op op, const QStringList& sources,
-                               const QString& target) {
-    if (sources.isEmpty())
-        return FileOperation::Done;
-    const bool toTrash = !(QApplication::keyboardModifiers() & Qt::ShiftModifier);
-    FileOperationDialogs ui(dlg, this);
-    const int result = FileOperation::run(op, sources, target, ui, toTrash);
-    if (result == FileOperation::Aborted)
-        dlg.warning(QStringLiteral("Выполнение прервано пользователем"));
-    else if (result == FileOperation::Failed)
-        dlg.warning(
-            QStringLiteral("Ошибка операции\r\nВозможно файл используется другим приложением"));
-    return result;
-}
-
-void ServicePanel::afterTransfer() {
-    ShellTreeView3->refresh();
-    ShellTreeView12->refresh();
-    resetSectionRootCaption();
-    FillLibraryList();
-    FillExplorerList();
-}
-
-void ServicePanel::transfer(FileOperation::Op op, bool toLibrary) {
-    const QStringList sources = toLibrary ? selectedPaths(ListViewW, ExplorerFolder)
-                                          : selectedPaths(ListViewV, LibraryFolder);
-    const QString target = toLibrary ? LibraryFolder : ExplorerFolder;
-    if (target.isEmpty())
-        return;
-    runOperation(op, sources, target);
-    afterTransfer();
-}
-
-void ServicePanel::deleteRows(bool library) {
-    const QStringList sources = library ? selectedPaths(ListViewV, LibraryFolder)
-                                        : selectedPaths(ListViewW, ExplorerFolder);
-    if (sources.isEmpty())
-        return;
-    runOperation(FileOperation::Op::Delete, sources, QString());
-    (library ? ShellTreeView12 : ShellTreeView3)->refresh();
-    resetSectionRootCaption();
-    library ? FillLibraryList() : FillExplorerList();
-}
-
-void ServicePanel::renameRow(bool library) {
-    QTreeWidget* list = library ? ListViewV : ListViewW;
-    const QString name = selectedName(list);
-    if (name.isEmpty())
-        return;
-    bool ok = false;
-    const QString newName =
-        library ? dlg.inputLine(QStringLiteral("Переименование файла"),
-                                QStringLiteral("Введите новое название файла\r\nвместе с "
-                                               "расширеним файла."),
-                                name, &ok)
-                : dlg.inputLine(QStringLiteral("Переименование Web-страницы"),
-                                QStringLiteral("Введите новое название страницы\r\nвместе с "
-                                               "расширеним файла."),
-                                name, &ok);
-    const QString folder = library ? LibraryFolder : ExplorerFolder;
-    if (ok && newName != name) {
-        if (!ServiceRules::isPlainFileName(newName))
-            dlg.warning(unsafeNameWarning(newName));
-        else
-            FileOperation::runQuiet(FileOperation::Op::Rename, {inFolder(folder, name)}, newName);
-    }
-    library ? FillLibraryList() : FillExplorerList();
-}
-
-void ServicePanel::renameFolder(FolderTree* tree) {
-    const QString path = st.PopupFolderPath;
-    if (path.isEmpty() || path == tree->rootPath())
-        return;
-    bool ok = false;
-    const QString oldName = QFileInfo(path).fileName();
-    const QString newName =
-        dlg.inputLine(QStringLiteral("Переименование папки"),
-                      QStringLiteral("Введите новое название папки."), oldName, &ok);
-    if (!ok || newName == oldName)
-        return;
-    if (!ServiceRules::isPlainFileName(newName)) {
-        dlg.warning(unsafeNameWarning(newName));
-        return;
-    }
-    FileOperation::runQuiet(FileOperation::Op::Rename, {path}, newName);
-    tree->refresh();
-    if (tree == ShellTreeView12)
-        resetSectionRootCaption();
-}
-
-void ServicePanel::createCatalog() {
-    bool ok = false;
-    const QString typed = dlg.inputLine(kNewFolderTitle,
-                                        QStringLiteral("Введите название каталога\r\nПорядковый "
-                                                       "номер будет добавлен автоматически"),
-                                        kNewFolderPreset, &ok);
-    if (!ok)
-        return;
-    if (!ServiceRules::isPlainFileName(typed)) {
-        dlg.warning(unsafeNameWarning(typed));
-        return;
-    }
-    const QString name =
-        ServiceRules::ordinalName(ServiceRules::nextOrdinal(st.LibraryRoot), typed);
-    const QString path = inFolder(st.LibraryRoot, name);
-    if (QFileInfo::exists(path)) {
-        dlg.warning(existsWarning(name));
-        return;
-    }
-    QDir().mkdir(path);
-    ShellTreeView11->refresh();
-    Q_EMIT libraryFoldersChanged();
-}
-
-void ServicePanel::createSection() {
-    const QString catalog = ShellTreeView12->rootPath();
-    if (catalog.isEmpty())
-        return;
-    ShellTreeView12->collapseAll();
-    ShellTreeView12->refresh();
-    resetSectionRootCaption();
-    bool ok = false;
-    const QString typed = dlg.inputLine(kNewFolderTitle,
-                                        QStringLiteral("Введите название раздела\r\nПорядковый "
-                                                       "номер будет добавлен автоматически"),
-                                        kNewFolderPreset, &ok);
-    if (!ok)
-        return;
-    if (!ServiceRules::isPlainFileName(typed)) {
-        dlg.warning(unsafeNameWarning(typed));
-        return;
-    }
-    const QString name = ServiceRules::ordinalName(ServiceRules::nextOrdinal(catalog), typed);
-    const QString path = inFolder(catalog, name);
-    if (QFileInfo::exists(path)) {
-        dlg.warning(existsWarning(name));
-        return;
-    }
-    QDir().mkdir(path);
-    FileOperation::runQuiet(
-        FileOperation::Op::Copy,
-        {st.path(QStringLiteral("system/styles")), st.path(QStringLiteral("system/images"))}, path);
-    ShellTreeView12->refresh();
-    ShellTreeView12->selectPath(path);
-    resetSectionRootCaption();
-    ShellTreeView12Click();
-    Q_EMIT libraryFoldersChanged();
-}
-
-void ServicePanel::createFolder(const QString& parentFolder, bool withThemes) {
-    if (parentFolder.isEmpty())
-        return;
-    bool ok = false;
-    const QString name = dlg.inputLine(kNewFolderTitle, QStringLiteral("Введите название папки."),
-                                       kNewFolderPreset, &ok);
-    if (!ok)
-        return;
-    if (!ServiceRules::isPlainFileName(name)) {
-        dlg.warning(unsafeNameWarning(name));
-        return;
-    }
-    const QString path = inFolder(parentFolder, name);
-    if (QFileInfo::exists(path)) {
-        dlg.warning(existsWarning(name));
-        return;
-    }
-    QDir().mkdir(path);
-    if (withThemes)
-        FileOperation::runQuiet(
-            FileOperation::Op::Copy,
-            {st.path(QStringLiteral("system/styles")), st.path(QStringLiteral("system/images"))},
-            path);
-    afterTransfer();
-}
-
-void ServicePanel::deleteFolder(FolderTree* tree) {
-    const QString path = st.PopupFolderPath;
-    if (path.isEmpty())
-        return;
-    if (path == tree->rootPath()) {
-        dlg.warning(QStringLiteral("Удаление корневой папки в дереве папок, заблокировано!"));
-        return;
-    }
-    runOperation(FileOperation::Op::Delete, {path}, QString());
-    tree->selectPath(QFileInfo(path).path());
-    tree->refresh();
-    if (tree == ShellTreeView11) {
-        ShellTreeView11Click();
-        Q_EMIT libraryFoldersChanged();
-    } else if (tree == ShellTreeView12) {
-        resetSectionRootCaption();
-        ShellTreeView12Click();
-    } else {
-        ShellTreeView3Click();
-    }
-}
-
-void ServicePanel::copyFolder(const QString& folder, const QString& target) {
-    if (folder.isEmpty() || target.isEmpty())
-        return;
-    runOperation(FileOperation::Op::Copy, {folder}, target);
-}
-
-void ServicePanel::editRow(bool library) {
-    const QString name = selectedName(library ? ListViewV : ListViewW);
-    if (!ServiceRules::opensInEditor(name))
-        return;
-    Q_EMIT editRequested(inFolder(library ? LibraryFolder : ExplorerFolder, name), QString());
 }
 
 void ServicePanel::applyShowHidden(bool show) {
@@ -852,193 +588,4 @@ void ServicePanel::applyShowHidden(bool show) {
     resetSectionRootCaption();
     FillLibraryList();
     FillExplorerList();
-}
-
-void ServicePanel::MenErrorClick() {
-    setExplorerRoot(st.LibraryRoot);
-    if (!LibraryFolder.isEmpty())
-        ShellTreeView3->selectPath(LibraryFolder);
-    ShellTreeView3Click();
-    ListViewW->clear();
-    static const QFileIconProvider icons;
-    const QStringList names = LibraryListing::untitledPages(ExplorerFolder);
-    for (const QString& name : names) {
-        auto* item = new QTreeWidgetItem(ListViewW, {name, QStringLiteral("HTML Document")});
-        item->setIcon(0, icons.icon(QFileInfo(inFolder(ExplorerFolder, name))));
-    }
-    if (names.isEmpty())
-        SerLabel->setText(QStringLiteral("  В данном разделе нет страниц с ошибками!"));
-}
-
-// Drag and drop.
-
-Control ServicePanel::controlOf(const QObject* widget) const {
-    if (widget == ListViewV || widget == ListViewV->viewport())
-        return Control::LibraryList;
-    if (widget == ListViewW || widget == ListViewW->viewport())
-        return Control::ExplorerList;
-    if (widget == ShellTreeView12 || widget == ShellTreeView12->viewport())
-        return Control::SectionTree;
-    if (widget == ShellTreeView3 || widget == ShellTreeView3->viewport())
-        return Control::ExplorerTree;
-    return Control::Other;
-}
-
-void ServicePanel::handleDrop(Control source, Control target, QTreeWidgetItem* node, bool move) {
-    const FileOperation::Op op = move ? FileOperation::Op::Move : FileOperation::Op::Copy;
-    const QString sectionBefore = ShellTreeView12->selectedPath();
-    const QString explorerBefore = ShellTreeView3->selectedPath();
-    if (target == Control::LibraryList) {
-        runOperation(op, selectedPaths(ListViewW, ExplorerFolder), LibraryFolder);
-    } else if (target == Control::ExplorerList) {
-        runOperation(op, selectedPaths(ListViewV, LibraryFolder), ExplorerFolder);
-    } else {
-        FolderTree* tree = target == Control::SectionTree ? ShellTreeView12 : ShellTreeView3;
-        if (!node)
-            node = tree->rootNode();
-        if (!node)
-            return;
-        const QString into = FolderTree::pathOf(node);
-        tree->setCurrentItem(node);
-        if (source == Control::ExplorerTree || source == Control::SectionTree) {
-            const QString folder = source == Control::ExplorerTree ? ExplorerFolder : LibraryFolder;
-            runOperation(op, {folder}, into);
-            if (move) {
-                FolderTree* from =
-                    source == Control::ExplorerTree ? ShellTreeView3 : ShellTreeView12;
-                from->selectPath(QFileInfo(folder).path());
-            }
-        } else {
-            const bool fromLibrary = source == Control::LibraryList;
-            const QString folder = fromLibrary ? sectionBefore : explorerBefore;
-            for (const QString& path : selectedPaths(fromLibrary ? ListViewV : ListViewW, folder))
-                if (runOperation(op, {path}, into) != FileOperation::Done)
-                    break;
-        }
-        if (target == Control::SectionTree)
-            LibraryFolder = into;
-        else
-            ExplorerFolder = into;
-    }
-    afterTransfer();
-    if (!ShellTreeView12->selectedPath().isEmpty())
-        LibraryFolder = ShellTreeView12->selectedPath();
-    if (!ShellTreeView3->selectedPath().isEmpty())
-        ExplorerFolder = ShellTreeView3->selectedPath();
-    FillLibraryList();
-    FillExplorerList();
-}
-
-bool ServicePanel::eventFilter(QObject* watched, QEvent* event) {
-    if (!built_)
-        return Panel::eventFilter(watched, event);
-    const Control control = controlOf(watched);
-    auto* widget = qobject_cast<QWidget*>(watched);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        if (e->button() == Qt::LeftButton && control != Control::Other) {
-            dragStart_ = e->position().toPoint();
-            dragFrom_ = watched;
-        }
-        if (watched == Label21)
-            if (auto* l = qobject_cast<QLabel*>(watched))
-                l->setStyleSheet(QStringLiteral("color:white; background:#2E7D32;"));
-        break;
-    }
-    case QEvent::MouseMove: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        if (dragFrom_ == watched && (e->buttons() & Qt::LeftButton) &&
-            (e->position().toPoint() - dragStart_).manhattanLength() >=
-                QApplication::startDragDistance()) {
-            dragFrom_ = nullptr;
-            if (control == Control::LibraryList || control == Control::ExplorerList ||
-                control == Control::SectionTree || control == Control::ExplorerTree) {
-                auto* drag = new QDrag(widget);
-                auto* mime = new QMimeData;
-                mime->setData(kDragFormat, QByteArray::number(int(control)));
-                drag->setMimeData(mime);
-                drag->exec(Qt::CopyAction | Qt::MoveAction);
-                return true;
-            }
-        }
-        break;
-    }
-    case QEvent::MouseButtonRelease: {
-        dragFrom_ = nullptr;
-        if (auto* link = qobject_cast<QLabel*>(watched); link && watched != Label21) {
-            const QString name = link->objectName();
-            const QString root = name == QLatin1String("DecktopDir")    ? UserFolders::desktop()
-                                 : name == QLatin1String("LibraryDir")  ? st.LibraryRoot
-                                 : name == QLatin1String("PersonalDir") ? UserFolders::documents()
-                                                                        : QString();
-            if (!root.isEmpty()) {
-                link->setStyleSheet(QStringLiteral("color:red;"));
-                runCommand(dlg, [&] { setExplorerRoot(root); });
-                return true;
-            }
-        }
-        if (watched == Label21 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            if (!WorkingFolder.isEmpty())
-                runCommand(dlg, [this] { setExplorerRoot(WorkingFolder); });
-            return true;
-        }
-        break;
-    }
-    case QEvent::ContextMenu:
-        if (watched == Label21) {
-            const QString folder =
-                dlg.chooseFolder(QStringLiteral("Выберите рабочую папку"), WorkingFolder);
-            if (!folder.isEmpty())
-                WorkingFolder = folder;
-            return true;
-        }
-        break;
-    case QEvent::KeyPress: {
-        auto* e = static_cast<QKeyEvent*>(event);
-        if (e->key() == Qt::Key_Delete && (watched == ListViewV || watched == ListViewW)) {
-            const bool library = watched == ListViewV;
-            runCommand(dlg, [&] { deleteRows(library); });
-            return true;
-        }
-        break;
-    }
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* e = static_cast<QDropEvent*>(event);
-        const Control source = dragSource(e->mimeData());
-        const bool ctrl = e->modifiers() & Qt::ControlModifier;
-        const ServiceRules::DropAction action = ServiceRules::dropAction(source, control, ctrl);
-        if (action == ServiceRules::DropAction::None) {
-            e->ignore();
-        } else {
-            e->setDropAction(action == ServiceRules::DropAction::Move ? Qt::MoveAction
-                                                                      : Qt::CopyAction);
-            e->accept();
-        }
-        return true;
-    }
-    case QEvent::Drop: {
-        auto* e = static_cast<QDropEvent*>(event);
-        const Control source = dragSource(e->mimeData());
-        const bool ctrl = e->modifiers() & Qt::ControlModifier;
-        const ServiceRules::DropAction action = ServiceRules::dropAction(source, control, ctrl);
-        if (action == ServiceRules::DropAction::None)
-            return true;
-        QTreeWidgetItem* node = nullptr;
-        if (control == Control::SectionTree)
-            node = ShellTreeView12->itemAt(e->position().toPoint());
-        else if (control == Control::ExplorerTree)
-            node = ShellTreeView3->itemAt(e->position().toPoint());
-        e->setDropAction(Qt::CopyAction); // the files are handled here, not by the source
-        e->accept();
-        runCommand(dlg, [&] {
-            handleDrop(source, control, node, action == ServiceRules::DropAction::Move);
-        });
-        return true;
-    }
-    default:
-        break;
-    }
-    return Panel::eventFilter(watched, event);
 }

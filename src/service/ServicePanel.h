@@ -4,6 +4,8 @@
 #include "Panel.h"
 #include "ServiceRules.h"
 
+#include <functional>
+
 class FolderTree;
 class QCheckBox;
 class NameEditor;
@@ -64,8 +66,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // One side of the file manager: the library's sections (ShellTreeView12, ListViewV,
+    // LibraryFolder) or any disk folder (ShellTreeView3, ListViewW, ExplorerFolder).
+    struct Side {
+        FolderTree*& tree;
+        QTreeWidget*& list;
+        QString& folder;
+        QMenu*& popup;
+    };
+    Side side(bool library);
+
     void buildManager(QWidget* parent);
     void buildMenus();
+    void buildListMenu(bool library);
+    QMenu* buildTreeMenu(FolderTree* tree, const char* name, char digit,
+                         std::function<void()> create);
     void fillList(QTreeWidget* list, const QString& folder);
     QStringList selectedPaths(QTreeWidget* list, const QString& folder) const;
     QString selectedName(QTreeWidget* list) const;
@@ -73,10 +88,15 @@ private:
     int runOperation(FileOperation::Op op, const QStringList& sources, const QString& target);
     void afterTransfer();
     void listDoubleClick(bool library);
+    void fillSide(bool library);
     void listPopup(bool library, const QPoint& pos);
     void treePopup(FolderTree* tree, QMenu* menu, const QPoint& pos);
     void resetSectionRootCaption();
     void setExplorerRoot(const QString& folder);
+    // Asks for the name of a new folder in `parent` and creates it, an ordinal name taking the
+    // next ordinal among its siblings. The new folder, or nothing when cancelled or refused.
+    QString makeFolder(const QString& parent, const QString& prompt, bool ordinal);
+    void copyThemeFolders(const QString& folder);
     void applyShowHidden(bool show);
     ServiceRules::Control controlOf(const QObject* widget) const;
     void handleDrop(ServiceRules::Control source, ServiceRules::Control target,

@@ -158,4 +158,21 @@ bool isPlainFileName(const QString& name) {
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
+QString unsafeNameWarning(const QString& name) {
+    return QStringLiteral("Имя \"") + name +
+           QStringLiteral("\" недопустимо: оно не может содержать \"/\" или \"\\\" и не может "
+                          "быть \".\" или \"..\".");
+}
+
+QString folderExistsWarning(const QString& name) {
+    return QStringLiteral("Папка ") + name +
+           QStringLiteral(" существует\r\nИзмените название папки");
+}
+
+QString childPath(const QString& folder, const QString& name) {
+    if (folder.endsWith(u'/'))
+        return folder + name;
+    return folder + u'/' + name;
+}
+
 } // namespace ServiceRules

@@ -58,5 +58,11 @@ Rewrite setTitle(QByteArray& page, const QString& title);
 
 // Whether a typed file name stays inside its folder: not empty, not "." or "..", no "/" or "\".
 bool isPlainFileName(const QString& name);
+// The warnings for a typed name that would leave its folder and for a folder that exists.
+QString unsafeNameWarning(const QString& name);
+QString folderExistsWarning(const QString& name);
+
+// A file or folder of a folder, whether or not the folder ends with "/".
+QString childPath(const QString& folder, const QString& name);
 
 } // namespace ServiceRules

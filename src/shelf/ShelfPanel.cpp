@@ -375,17 +375,22 @@ void ShelfPanel::FillBookNoteList() {
     ListView6->scrollToBottom();
 }
 
-void ShelfPanel::CreaNoteClick() {
+QString ShelfPanel::selectedPassage(const QString& hint) {
     SaveNoteClick();
     if (!WB4->HasDocument() || !notesMode())
-        return;
+        return QString();
     const QString selection = WB4->SelectedText();
-    if (selection.isEmpty()) {
-        dlg.info(kSelectFirst +
-                 QStringLiteral("В окне браузера выделите текст книги, к которому создаётся "
-                                "заметка,\r\nи нажмите кнопку Создать заметку, повторно."));
+    if (selection.isEmpty())
+        dlg.info(kSelectFirst + hint);
+    return selection;
+}
+
+void ShelfPanel::CreaNoteClick() {
+    const QString selection =
+        selectedPassage(QStringLiteral("В окне браузера выделите текст книги, к которому создаётся "
+                                       "заметка,\r\nи нажмите кнопку Создать заметку, повторно."));
+    if (selection.isEmpty())
         return;
-    }
     Memo1->clear();
     QString anchor;
     switch (ShelfBook::makeNote(ShelfBookLines, selection, WB4->LinkCount(), &anchor)) {
@@ -439,17 +444,11 @@ void ShelfPanel::Del6ItemClick() {
 }
 
 void ShelfPanel::CreaNameClick() {
-    SaveNoteClick();
-    if (!WB4->HasDocument() || !notesMode())
+    const QString selection = selectedPassage(
+        QStringLiteral("В окне браузера выделите текст книги, на который устанавливается "
+                       "закладка,\r\nи нажмите кнопку Установить закладку, повторно."));
+    if (selection.isEmpty())
         return;
-    const QString selection = WB4->SelectedText();
-    if (selection.isEmpty()) {
-        dlg.info(kSelectFirst +
-                 QStringLiteral("В окне браузера выделите текст книги, на который "
-                                "устанавливается закладка,\r\nи нажмите кнопку Установить "
-                                "закладку, повторно."));
-        return;
-    }
     if (ShelfBook::setBookmark(ShelfBookLines, selection)) {
         writeBook();
         WB4->Refresh();

@@ -48,6 +48,9 @@ private:
     void WB4DownloadComplete();
     void Del6BookClick();
     void FillBookNoteList();
+    // The passage selected in the open book (the note in the editor saved first); empty, after
+    // the hint, when nothing is selected.
+    QString selectedPassage(const QString& hint);
     void CreaNoteClick();
     void SaveNoteClick();
     void ShowBookNote(QTreeWidgetItem* item);

@@ -4,6 +4,7 @@
 #include "LpSettings.h"
 
 #include <QComboBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMenu>
@@ -75,12 +76,28 @@ QVBoxLayout* PanelColumn(QWidget* panel) {
     return l;
 }
 
-QAction* ToolAction(QToolBar* bar, const char* name, const QString& caption,
-                    QStyle::StandardPixmap icon) {
-    auto* a = bar->addAction(bar->style()->standardIcon(icon), caption);
+namespace {
+
+QAction* namedToolAction(QToolBar* bar, const char* name, const QString& caption,
+                         const QIcon& icon) {
+    auto* a = bar->addAction(icon, caption);
     a->setObjectName(QLatin1String(name));
     a->setToolTip(caption);
     return a;
+}
+
+} // namespace
+
+QAction* ToolAction(QToolBar* bar, const char* name, const QString& caption,
+                    QStyle::StandardPixmap icon) {
+    return namedToolAction(bar, name, caption, bar->style()->standardIcon(icon));
+}
+
+QAction* ToolAction(QToolBar* bar, const char* name, const QString& caption, const char* theme,
+                    QStyle::StandardPixmap fallback) {
+    return namedToolAction(
+        bar, name, caption,
+        QIcon::fromTheme(QLatin1String(theme), bar->style()->standardIcon(fallback)));
 }
 
 QAction* MenuItem(QMenu* menu, const char* name, const QString& caption) {
@@ -94,6 +111,18 @@ QStringList ComboItems(const QComboBox* combo) {
     for (int i = 0; i < combo->count(); ++i)
         items.append(combo->itemText(i));
     return items;
+}
+
+void SetComboItems(QComboBox* combo, const QStringList& items) {
+    const QSignalBlocker block(combo);
+    const QString text = combo->currentText();
+    combo->clear();
+    combo->addItems(items);
+    combo->setEditText(text);
+}
+
+int WindowsColorValue(const QColor& c) {
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
 }
 
 QColor WindowsColor(int value, const QPalette& pal) {

@@ -38,16 +38,23 @@ class QColor;
 // caption is also its hint.
 QAction* ToolAction(QToolBar* bar, const char* name, const QString& caption,
                     QStyle::StandardPixmap icon);
+// The same with the desktop theme's picture `theme`, the standard picture where it has none.
+QAction* ToolAction(QToolBar* bar, const char* name, const QString& caption, const char* theme,
+                    QStyle::StandardPixmap fallback);
 
 // A menu item named as the program's commands cite it.
 QAction* MenuItem(QMenu* menu, const char* name, const QString& caption);
 
 // The items of a combo, in order.
 QStringList ComboItems(const QComboBox* combo);
+// Gives a combo new items, keeping the typed text and sending no signals.
+void SetComboItems(QComboBox* combo, const QStringList& items);
 
 // A colour of the settings file: 0x00BBGGRR, or a system colour (top bit set, its index in the
 // low byte) taken from the palette.
 QColor WindowsColor(int value, const QPalette& palette);
+// A colour as the settings file stores it (0x00BBGGRR).
+int WindowsColorValue(const QColor& color);
 
 // The look of a text area from the settings file; the background is set only when asked for.
 struct TextLook {

@@ -40,17 +40,7 @@ TEST_F(WindowTest, SearchInViewTwoShowsResultsAndOpensTheHighlightedCopy) {
     // (frames[0] is the frame "top", frames[1] the frame "bottom": window["top"] would be the
     // window itself.) A click on a result link in the lower frame opens the highlighted copy at its
     // anchor in the upper frame.
-    QWebEnginePage* page = wb2->engineView()->page();
-    auto evaluate = [&](const QString& script) {
-        QVariant result;
-        bool done = false;
-        page->runJavaScript(script, [&](const QVariant& v) {
-            result = v;
-            done = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
-        return result;
-    };
+    auto evaluate = [&](const QString& script) { return WindowTest::evaluate(wb2, script); };
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return evaluate(QStringLiteral("window.frames[1].document.links.length")).toInt() >= 2;

@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -152,6 +153,51 @@ TEST_F(ServiceGuiTest, MoveWithCtrlAndRefusals) {
     EXPECT_EQ(dialogs.shown.last(),
               "warning: Удаление корневой папки в дереве папок, заблокировано!");
     EXPECT_TRUE(QFileInfo(lib.root()).isDir());
+}
+
+// The list menus of both sides: the first items name the other side's folder, the items follow
+// the selection, and each works on its own side's selected row.
+TEST_F(ServiceGuiTest, ListMenusNameTheOtherSideAndWorkOnTheirRow) {
+    buildLibrary();
+    start();
+    showPanel(PanelId::Service);
+    clickNode(tree("ShellTreeView11"), lib.path("01,Первый"));
+    clickNode(tree("ShellTreeView12"), lib.path("01,Первый/02,Раздел Б"));
+    click("LibraryDir");
+    clickNode(tree("ShellTreeView3"), lib.path("02,Второй/01,Третий"));
+    const QString section = tree("ShellTreeView12")->selectedNode()->text(0);
+    const QString explorer = tree("ShellTreeView3")->selectedNode()->text(0);
+    auto openMenu = [&](const char* listName, const char* menuName) {
+        Q_EMIT list(listName)->customContextMenuRequested(QPoint(4, 4));
+        auto* menu = find<QMenu>(menuName);
+        const QList<QAction*> items = menu->actions();
+        menu->close();
+        return items;
+    };
+
+    list("ListViewV")->clearSelection();
+    QList<QAction*> items = openMenu("ListViewV", "ListViewVPopup");
+    EXPECT_TRUE(items[2]->isEnabled()); // "Создать папку" only, with no row selected
+    EXPECT_FALSE(items[0]->isEnabled() || items[3]->isEnabled() || items[5]->isEnabled());
+
+    list("ListViewV")->setCurrentItem(row("ListViewV", "c.htm"));
+    items = openMenu("ListViewV", "ListViewVPopup");
+    EXPECT_EQ(items[0]->text(), "Копировать в папку проводника: " + explorer);
+    EXPECT_EQ(items[1]->text(), "Переместить в папку проводника: " + explorer);
+    EXPECT_FALSE(items[2]->isEnabled());
+    EXPECT_TRUE(items[5]->isEnabled());
+    action("CopyToExp")->trigger();
+    EXPECT_EQ(lib.read("02,Второй/01,Третий/c.htm"), lib.read("01,Первый/02,Раздел Б/c.htm"));
+    EXPECT_EQ(rows("ListViewW"), QStringList({"c.htm", "d.htm"}));
+
+    list("ListViewW")->setCurrentItem(row("ListViewW", "c.htm"));
+    items = openMenu("ListViewW", "ListViewWPopup");
+    EXPECT_EQ(items[0]->text(), "Копировать в папку фолиани: " + section);
+    dialogs.inputs << QStringLiteral("e.htm");
+    action("RenameExp")->trigger();
+    EXPECT_EQ(rows("ListViewW"), QStringList({"d.htm", "e.htm"}));
+    EXPECT_EQ(rows("ListViewV"), QStringList({"c.htm"}));
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join('\n').toStdString();
 }
 
 } // namespace

@@ -13,16 +13,6 @@ namespace {
 
 class ThemesWindowTest : public WindowTest {
 protected:
-    QVariant evaluate(WebView* web, const QString& script) {
-        QVariant result;
-        bool done = false;
-        web->engineView()->page()->runJavaScript(script, [&](const QVariant& v) {
-            result = v;
-            done = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
-        return result;
-    }
     QString paragraphColour(WebView* web) {
         return evaluate(web, QStringLiteral("getComputedStyle(document.querySelector('p')).color"))
             .toString();

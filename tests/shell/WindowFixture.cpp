@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTest>
 #include <QTreeView>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 void WindowTest::buildLibrary() {
     lib.write(QStringLiteral("01,Первый/01,Раздел А/a.htm"),
@@ -179,4 +181,15 @@ void WindowTest::unlockFolder(const QString& folderRel, const QString&) {
 
 WebView* WindowTest::view(const char* name) const {
     return find<WebView>(name);
+}
+
+QVariant WindowTest::evaluate(WebView* web, const QString& script) {
+    QVariant result;
+    bool done = false;
+    web->engineView()->page()->runJavaScript(script, [&](const QVariant& v) {
+        result = v;
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000)) << script.toStdString();
+    return result;
 }

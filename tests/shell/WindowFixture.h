@@ -5,6 +5,7 @@
 #include "ScriptedDialogs.h"
 #include "TempLibrary.h"
 
+#include <QVariant>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -47,6 +48,8 @@ protected:
     FolderTree* sections() const;
     BookTableModel* table() const;
     WebView* view(const char* name) const;
+    // Runs a script in the page of a web view and waits for its result.
+    QVariant evaluate(WebView* web, const QString& script);
     QString header() const;
     bool tableVisible() const;
     const HistoryJournal& journal() const;

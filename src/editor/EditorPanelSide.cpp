@@ -1,9 +1,11 @@
-// The HTML tools of the editor's side page: Word markup removal, heading tags, contents and
-// head, reformatting, removal of blanks and of a selection.
+// The editor's side panel PanEditR: the page of HTML tools (Word markup removal, heading tags,
+// contents and head, reformatting, removal of blanks and of a selection), the page of the
+// global history, and the chooser that saves the text into a section of the library.
 
 #include "EditorPanel.h"
 
 #include "EditorTools.h"
+#include "FolderTree.h"
 #include "HtmlReformat.h"
 #include "PanelKit.h"
 #include "UndoStore.h"
@@ -20,12 +22,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTextBlock>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,6 +74,44 @@ QComboBox* levelList(QWidget* parent, const char* name, const QString& accessibl
 }
 
 } // namespace
+
+void EditorPanel::buildSidePanel() {
+    PanEditR = new QWidget(this);
+    PanEditR->setObjectName(QStringLiteral("PanEditR"));
+    PanEditR->setFixedWidth(188);
+    PanEditR->setVisible(false);
+    auto* side = PanelColumn(PanEditR);
+    Label16 = new QLabel(QStringLiteral("  Редактирование HTML"), PanEditR);
+    Label16->setObjectName(QStringLiteral("Label16"));
+    Label16->setMinimumHeight(22);
+    Label16->setCursor(Qt::PointingHandCursor);
+    Label16->setStyleSheet(QStringLiteral(
+        "QLabel{color:navy;font-weight:bold;"
+        "background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #f7f1df,stop:1 #e3d7b5);}"));
+    Label16->installEventFilter(this);
+    side->addWidget(Label16);
+    EditPages = new QStackedWidget(PanEditR);
+    EditPages->setObjectName(QStringLiteral("EditPages"));
+    EditPro = new QWidget(EditPages);
+    EditPro->setObjectName(QStringLiteral("EditPro"));
+    UndoPro = new QWidget(EditPages);
+    UndoPro->setObjectName(QStringLiteral("UndoPro"));
+    auto* undoColumn = PanelColumn(UndoPro);
+    ListUndo = new QTreeWidget(UndoPro);
+    ListUndo->setObjectName(QStringLiteral("ListUndo"));
+    ListUndo->setAccessibleName(QStringLiteral("История глобальных действий"));
+    ListUndo->setHeaderHidden(true);
+    ListUndo->setColumnCount(2);
+    ListUndo->setColumnWidth(0, 150);
+    ListUndo->setRootIsDecorated(false);
+    ListUndo->setSelectionMode(QAbstractItemView::SingleSelection);
+    undoColumn->addWidget(ListUndo);
+    buildToolsPage();
+    EditPages->addWidget(EditPro);
+    EditPages->addWidget(UndoPro);
+    side->addWidget(EditPages, 1);
+    buildSaveToLibrary(side);
+}
 
 void EditorPanel::buildToolsPage() {
     // The page is 188 pixels wide: its captions take the small font.
@@ -315,4 +357,131 @@ void EditorPanel::Web1Click() {
     runLineTool(QStringLiteral("До форматирования страницы"),
                 QStringLiteral("После форматирования страницы"), false,
                 [](QStringList& lines) { lines = ReformatEditorLines(lines); });
+}
+
+// The history of global actions.
+
+void EditorPanel::RecordUndoSnapshot(const QString& caption) {
+    if (undo_->record(caption, doc_.text()))
+        showUndoRows();
+}
+
+void EditorPanel::ResetUndoStore() {
+    undo_->reset();
+    showUndoRows();
+}
+
+void EditorPanel::showUndoRows() {
+    const QSignalBlocker block(ListUndo);
+    ListUndo->clear();
+    const QIcon normal = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon current = style()->standardIcon(QStyle::SP_ArrowRight);
+    const QList<UndoStore::Row>& rows = undo_->rows();
+    for (int i = 0; i < rows.size(); ++i) {
+        auto* item = new QTreeWidgetItem(ListUndo, {rows[i].caption, rows[i].file});
+        item->setIcon(0, i == undo_->marked() ? current : normal);
+    }
+    GloUndoTB->setEnabled(!rows.isEmpty());
+}
+
+void EditorPanel::GloUndoTBClick() {
+    const int row = undo_->stepBackRow();
+    if (row >= 0)
+        loadSnapshot(row);
+}
+
+void EditorPanel::loadSnapshot(int row) {
+    const QString text = undo_->jump(row);
+    doc_.setText(text);
+    showDocument();
+    // The text now differs from the file: closing must ask.
+    setModified(true);
+    showUndoRows();
+}
+
+void EditorPanel::showSidePage(bool undoPage) {
+    EditPages->setCurrentWidget(undoPage ? UndoPro : EditPro);
+    PanEditR->setVisible(true);
+}
+
+// Save to the library: the file name field and the folder chooser over the side panel, which
+// borrows the file manager's folder tree while it is open.
+
+void EditorPanel::buildSaveToLibrary(QVBoxLayout* side) {
+    auto* proColumn = PanelColumn(EditPro);
+    auto* nameLabel = new QLabel(QStringLiteral("Имя файла (без расширения)"), EditPro);
+    proColumn->addWidget(nameLabel);
+    PageName = new QLineEdit(EditPro);
+    PageName->setObjectName(QStringLiteral("PageName"));
+    nameLabel->setBuddy(PageName);
+    proColumn->addWidget(PageName);
+    SaveHtm = new QPushButton(QStringLiteral("Сохранить в Vudozev"), EditPro);
+    SaveHtm->setObjectName(QStringLiteral("SaveHtm"));
+    SaveHtm->setFlat(true);
+    proColumn->addWidget(SaveHtm);
+    proColumn->addStretch(1);
+
+    PanSav = new QWidget(PanEditR);
+    PanSav->setObjectName(QStringLiteral("PanSav"));
+    PanSav->setVisible(false);
+    auto* column = PanelColumn(PanSav);
+    column->addWidget(new QLabel(QStringLiteral("  Выберите папку"), PanSav));
+    treeHolder_ = new QWidget(PanSav);
+    treeHolder_->setObjectName(QStringLiteral("PanSavTree"));
+    auto* holderLayout = new QVBoxLayout(treeHolder_);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(treeHolder_, 1);
+    auto* buttons = new QHBoxLayout;
+    LabSav = new QPushButton(QStringLiteral("Сохранить"), PanSav);
+    LabSav->setObjectName(QStringLiteral("LabSav"));
+    LabCanc = new QPushButton(QStringLiteral("Отмена"), PanSav);
+    LabCanc->setObjectName(QStringLiteral("LabCanc"));
+    for (QPushButton* b : {LabSav, LabCanc}) {
+        b->setFlat(true);
+        buttons->addWidget(b);
+    }
+    column->addLayout(buttons);
+    side->addWidget(PanSav, 1);
+
+    connect(SaveHtm, &QPushButton::clicked, this, [this] {
+        PanSav->setVisible(true);
+        EditPages->setVisible(false);
+        Q_EMIT folderTreeWanted(treeHolder_);
+    });
+    connect(LabSav, &QPushButton::clicked, this, [this] { LabSavClick(); });
+    connect(LabCanc, &QPushButton::clicked, this, [this] { closeSaveChooser(); });
+}
+
+void EditorPanel::closeSaveChooser() {
+    PanSav->setVisible(false);
+    EditPages->setVisible(true);
+    Q_EMIT folderTreeReturned();
+}
+
+void EditorPanel::LabSavClick() {
+    auto* tree = treeHolder_->findChild<FolderTree*>();
+    QTreeWidgetItem* node = tree ? tree->currentItem() : nullptr;
+    const QString name = PageName->text();
+    if (name.isEmpty()) {
+        dlg.warning(QStringLiteral(
+            "Отсутствует текст для имени файла!\r\nВведите имя файла в поле на правой панели!"));
+        return;
+    }
+    if (!node || FolderTree::level(node) != 2) {
+        dlg.warning(QStringLiteral("В данной папке сохранять книги нельзя!\r\nВыберите раздел для "
+                                   "сохранения книги!"));
+        return;
+    }
+    // A typed name stays inside the section.
+    if (name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/') ||
+        name.contains(u'\\')) {
+        dlg.warning(QStringLiteral("Имя файла не может содержать \"/\" или \"\\\" и не может быть "
+                                   "\".\" или \"..\".\r\nИзмените имя файла!"));
+        return;
+    }
+    const QString folder = FolderTree::pathOf(node);
+    if (!writeTo(folder + u'/' + name + QStringLiteral(".htm")))
+        return;
+    showCaption();
+    closeSaveChooser();
 }
