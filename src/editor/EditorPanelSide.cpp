@@ -415,6 +415,8 @@ void EditorPanel::buildSaveToLibrary(QVBoxLayout* side) {
     PageName->setObjectName(QStringLiteral("PageName"));
     nameLabel->setBuddy(PageName);
     proColumn->addWidget(PageName);
+    // The file name follows the book's name; the user may change it afterwards.
+    connect(BookName, &QLineEdit::textChanged, PageName, &QLineEdit::setText);
     SaveHtm = new QPushButton(QStringLiteral("Сохранить в Vudozev"), EditPro);
     SaveHtm->setObjectName(QStringLiteral("SaveHtm"));
     SaveHtm->setFlat(true);

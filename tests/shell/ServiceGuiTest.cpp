@@ -211,6 +211,9 @@ TEST_F(ServiceGuiTest, SaveEditorTextIntoASectionThroughTheChooser) {
     find<QPlainTextEdit>("Memo3")->setPlainText(QStringLiteral("<html><p>Глава</p></html>"));
     action("ProTB")->trigger();
     auto* pageName = find<QLineEdit>("PageName");
+    // The file name follows the book's name, and may be changed after it.
+    find<QLineEdit>("BookName")->setText(QStringLiteral("Глава первая"));
+    EXPECT_EQ(pageName->text(), QStringLiteral("Глава первая"));
     pageName->clear();
     click("SaveHtm");
     auto* tree = find<FolderTree>("ShellTreeView3");
