@@ -10,6 +10,8 @@
 #include "WebView.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,6 +200,67 @@ TEST_F(ServiceGuiTest, ListMenusNameTheOtherSideAndWorkOnTheirRow) {
     EXPECT_EQ(rows("ListViewW"), QStringList({"d.htm", "e.htm"}));
     EXPECT_EQ(rows("ListViewV"), QStringList({"c.htm"}));
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join('\n').toStdString();
+}
+
+// The service menu's maintenance commands, the working folder of Label21 and the view's
+// history buttons.
+TEST_F(ServiceGuiTest, MaintenanceCommandsWorkingFolderAndViewHistory) {
+    buildLibrary();
+    lib.writeLines(QStringLiteral("01,Первый/02,Раздел Б/02,раздел б.ini"), {"[Lp]"});
+    lib.mkdir(QStringLiteral("01,Первый/01,Раздел А/styles"));
+    lib.write(QStringLiteral("02,Второй/01,Третий/notitle.htm"),
+              Cp1251::encode(QStringLiteral("<html><head></head><body></body></html>")));
+    start();
+    showPanel(PanelId::Service);
+
+    // A settings file named like the section but in other letter case is stray.
+    action("N34")->trigger();
+    ASSERT_FALSE(dialogs.shown.isEmpty());
+    EXPECT_EQ(dialogs.shown.last(),
+              "info: Устаревшие файлы настройки удалены!\r\nКоличество удалённых файлов: "
+              "1\r\nПросмотрено:\r\nКаталогов: 2\r\nРазделов: 3");
+    EXPECT_FALSE(lib.exists("01,Первый/02,Раздел Б/02,раздел б.ini"));
+    EXPECT_TRUE(lib.exists("01,Первый/01,Раздел А/01,Раздел А.ini"));
+    action("N35")->trigger();
+    EXPECT_EQ(dialogs.shown.last(),
+              "info: Установлены атрибуты \"Скрытый\" для папок тем оформления\r\nКоличество "
+              "папок: 1\r\nКаталогов: 2\r\nРазделов: 3");
+
+    // The pages without a title of the section on the left, listed on the right.
+    clickNode(tree("ShellTreeView11"), lib.path("02,Второй"));
+    clickNode(tree("ShellTreeView12"), lib.path("02,Второй/01,Третий"));
+    action("MenError")->trigger();
+    EXPECT_EQ(rows("ListViewW"), QStringList({"notitle.htm"}));
+    clickNode(tree("ShellTreeView11"), lib.path("01,Первый"));
+    clickNode(tree("ShellTreeView12"), lib.path("01,Первый/02,Раздел Б"));
+    action("MenError")->trigger();
+    EXPECT_EQ(find<QLabel>("SerLabel")->text(), "  В данном разделе нет страниц с ошибками!");
+
+    // Label21: the right button chooses the working folder, the left one goes there.
+    auto* label21 = find<QLabel>("Label21");
+    dialogs.files << lib.path("02,Второй");
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(4, 4),
+                                label21->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(label21, &menuEvent);
+    QTest::mouseClick(label21, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(tree("ShellTreeView3")->rootPath(), lib.path("02,Второй"));
+
+    // Two pages shown in the view: back, then forward again.
+    auto* back = action("TB407");
+    auto* forward = action("TB409");
+    WebView* web = view("WebBrowser1");
+    for (const char* page : {"01,Первый/01,Раздел А/a.htm", "01,Первый/01,Раздел А/b.htm"}) {
+        QSignalSpy loaded(web, &WebView::DownloadComplete);
+        web->Navigate(lib.path(page));
+        ASSERT_TRUE(loaded.wait(20000));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return back->isEnabled(); }, 10000));
+    EXPECT_FALSE(forward->isEnabled());
+    back->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forward->isEnabled(); }, 10000));
+    EXPECT_TRUE(web->LocationPath().endsWith("a.htm")) << web->LocationPath().toStdString();
+    forward->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !forward->isEnabled(); }, 10000));
 }
 
 } // namespace
