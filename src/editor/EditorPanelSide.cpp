@@ -204,7 +204,6 @@ void EditorPanel::buildToolsPage() {
     BookName->setObjectName(QStringLiteral("BookName"));
     BookName->setAccessibleName(QStringLiteral("Название"));
     column->addWidget(BookName);
-    column->addStretch(1);
     // The style sheet's underline is left out of the size the buttons ask for: their whole
     // caption is to be read.
     for (QToolButton* b : {ReWord, ReplaceHead, CreaCont, InsCont, InsHead})
@@ -408,7 +407,8 @@ void EditorPanel::showSidePage(bool undoPage) {
 // borrows the file manager's folder tree while it is open.
 
 void EditorPanel::buildSaveToLibrary(QVBoxLayout* side) {
-    auto* proColumn = PanelColumn(EditPro);
+    // Below the tools, on the same page.
+    auto* proColumn = static_cast<QVBoxLayout*>(EditPro->layout());
     auto* nameLabel = new QLabel(QStringLiteral("Имя файла (без расширения)"), EditPro);
     proColumn->addWidget(nameLabel);
     PageName = new QLineEdit(EditPro);

@@ -274,6 +274,10 @@ TEST_F(ServiceGuiTest, SaveEditorTextIntoASectionThroughTheChooser) {
     find<QPlainTextEdit>("Memo3")->setPlainText(QStringLiteral("<html><p>Глава</p></html>"));
     action("ProTB")->trigger();
     auto* pageName = find<QLineEdit>("PageName");
+    // The file name field stands below the book's name on the tools page.
+    ASSERT_TRUE(pageName->isVisible());
+    EXPECT_GT(pageName->y(), find<QLineEdit>("BookName")->y());
+    EXPECT_EQ(pageName->parentWidget(), find<QLineEdit>("BookName")->parentWidget());
     // The file name follows the book's name, and may be changed after it.
     find<QLineEdit>("BookName")->setText(QStringLiteral("Глава первая"));
     EXPECT_EQ(pageName->text(), QStringLiteral("Глава первая"));
