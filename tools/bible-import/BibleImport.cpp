@@ -1,5 +1,7 @@
 #include "BibleImport.h"
 
+#include "OsisText.h"
+
 #include "BibleBooks.h"
 #include "Cp1251.h"
 #include "IoError.h"
@@ -108,22 +110,6 @@ int Translation::verseCount() const {
     return n;
 }
 
-QString escape(QStringView text) {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        if (c == u'&')
-            out += QStringLiteral("&amp;");
-        else if (c == u'<')
-            out += QStringLiteral("&lt;");
-        else if (c == u'>')
-            out += QStringLiteral("&gt;");
-        else
-            out += c;
-    }
-    return out;
-}
-
 QList<Book> readTsv(const QString& textFile, const QString& headingsFile) {
     QHash<qint64, QString> headings;
     if (!headingsFile.isEmpty()) {
@@ -133,7 +119,7 @@ QList<Book> readTsv(const QString& textFile, const QString& headingsFile) {
             const QList<QByteArray> f = fields(line, 4, headingsFile);
             headings.insert(field(line, f[0], headingsFile) * 1000 +
                                 field(line, f[1], headingsFile),
-                            escape(QString::fromUtf8(f[3])));
+                            OsisText::escape(QString::fromUtf8(f[3])));
         }
     }
     QList<Book> books;
@@ -150,7 +136,7 @@ QList<Book> readTsv(const QString& textFile, const QString& headingsFile) {
         QList<Chapter>& chapters = books.last().chapters;
         if (chapters.isEmpty() || chapters.last().number != c)
             chapters.append(Chapter{c, headings.value(qint64(b) * 1000 + c), {}});
-        const QString text = escape(QString::fromUtf8(f[3]));
+        const QString text = OsisText::escape(QString::fromUtf8(f[3]));
         chapters.last().verses.append(Verse{v, text, text});
     }
     return books;

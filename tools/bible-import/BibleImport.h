@@ -31,9 +31,6 @@ struct Translation {
     int verseCount() const;
 };
 
-// "&", "<" and ">" as entities.
-QString escape(QStringView text);
-
 // Reads the tab-separated text (book, chapter, verse, text) and the superscriptions (book,
 // chapter, 0, text) into the books of a translation. Throws IoError when a file cannot be read
 // or a line is not of that form.

@@ -3,6 +3,7 @@
 #include "BibleBooks.h"
 #include "Cp1251.h"
 #include "IoError.h"
+#include "OsisText.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -36,49 +37,6 @@ sword::SWModule* moduleOf(sword::SWMgr& mgr, const QString& prefix, const QStrin
         throw IoError(prefix, QStringLiteral("the SWORD module ") + name +
                                   QStringLiteral(" is not installed here"));
     return m;
-}
-
-QString unescapeXml(QStringView s) {
-    if (!s.contains(u'&'))
-        return s.toString();
-    QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] == u'&') {
-            const qsizetype semi = s.indexOf(u';', i);
-            if (semi > i) {
-                const QStringView e = s.sliced(i + 1, semi - i - 1);
-                QChar c;
-                if (e == u"amp")
-                    c = u'&';
-                else if (e == u"lt")
-                    c = u'<';
-                else if (e == u"gt")
-                    c = u'>';
-                else if (e == u"quot")
-                    c = u'"';
-                else if (e == u"apos")
-                    c = u'\'';
-                if (!c.isNull()) {
-                    out += c;
-                    i = semi;
-                    continue;
-                }
-            }
-        }
-        out += s[i];
-    }
-    return out;
-}
-
-QString attribute(QStringView tag, QStringView name) {
-    const QString pattern = name.toString() + QStringLiteral("=\"");
-    const qsizetype p = tag.indexOf(pattern);
-    if (p < 0)
-        return {};
-    const qsizetype from = p + pattern.size();
-    const qsizetype end = tag.indexOf(u'"', from);
-    return end < 0 ? QString() : tag.sliced(from, end - from).toString();
 }
 
 QString simplified(const QString& s) {
@@ -148,7 +106,7 @@ Rendered renderOsis(QStringView osis, bool strongLinks) {
                 continue;
             if (tag.name == u"title") {
                 if (!tag.empty)
-                    inTitle = !tag.end && attribute(tag.text, u"canonical") == u"true";
+                    inTitle = !tag.end && OsisText::attribute(tag.text, u"canonical") == u"true";
                 continue;
             }
             QString& out = inTitle ? title : html;
@@ -161,7 +119,7 @@ Rendered renderOsis(QStringView osis, bool strongLinks) {
                     }
                     QString links;
                     if (strongLinks) {
-                        auto it = strongRe.globalMatch(attribute(tag.text, u"lemma"));
+                        auto it = strongRe.globalMatch(OsisText::attribute(tag.text, u"lemma"));
                         while (it.hasNext()) {
                             const auto m = it.next();
                             const bool hebrew = m.captured(1) == u"H";
@@ -192,7 +150,7 @@ Rendered renderOsis(QStringView osis, bool strongLinks) {
         if (next < 0)
             next = osis.size();
         if (skip == 0) {
-            QString text = escape(unescapeXml(osis.sliced(i, next - i)));
+            QString text = OsisText::escape(OsisText::decodeEntities(osis.sliced(i, next - i)));
             if (afterNote && !text.isEmpty()) {
                 if (text[0].isLetterOrNumber())
                     text.prepend(u' ');
@@ -270,7 +228,7 @@ QString renderEntry(QStringView tei) {
                 break;
             const Tag tag = parseTag(tei.sliced(i, close - i + 1));
             i = close + 1;
-            const QString type = attribute(tag.text, u"type");
+            const QString type = OsisText::attribute(tag.text, u"type");
             if (tag.name == u"orth" && !tag.end && type == u"writing") {
                 ++skip;
                 continue;
@@ -289,7 +247,7 @@ QString renderEntry(QStringView tei) {
                         out += closers.takeLast();
                     continue;
                 }
-                const QString rend = attribute(tag.text, u"rend");
+                const QString rend = OsisText::attribute(tag.text, u"rend");
                 if (tag.name == u"orth" && type.isEmpty()) {
                     out += QStringLiteral("<span class=\"orth\">");
                     closers << QStringLiteral("</span> ");
@@ -316,7 +274,7 @@ QString renderEntry(QStringView tei) {
                                strongAnchor(hebrew, n) + QStringLiteral("\">") +
                                strongAnchor(hebrew, n) + QStringLiteral("</a>");
                     } else {
-                        out += escape(refLabel);
+                        out += OsisText::escape(refLabel);
                     }
                 }
             }
@@ -326,11 +284,11 @@ QString renderEntry(QStringView tei) {
         if (next < 0)
             next = tei.size();
         if (!skip) {
-            const QString text = unescapeXml(tei.sliced(i, next - i));
+            const QString text = OsisText::decodeEntities(tei.sliced(i, next - i));
             if (inRef)
                 refLabel += text;
             else
-                out += escape(text);
+                out += OsisText::escape(text);
         }
         i = next;
     }

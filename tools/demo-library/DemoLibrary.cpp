@@ -1,6 +1,7 @@
 #include "DemoLibrary.h"
 
 #include "OsisPage.h"
+#include "OsisText.h"
 #include "SwordSource.h"
 
 #include "Cp1251.h"
@@ -188,7 +189,7 @@ public:
         lines.append(QStringLiteral("</head>"));
         lines.append(QStringLiteral("<body lang=\"RU\">"));
         lines.append(QStringLiteral("<a name=\"001\"></a>"));
-        lines.append(QString(u"<p class=\"msotitle\">" + OsisPage::escape(p.heading) + u"</p>"));
+        lines.append(QString(u"<p class=\"msotitle\">" + OsisText::escape(p.heading) + u"</p>"));
         lines.append(p.intro);
         for (const QStringList& b : p.blocks)
             lines.append(b);
@@ -263,7 +264,7 @@ QList<Row> writeBook(Writer& w, const Section& s, const QString& fileStem, const
 }
 
 QString describe(const SwordSource& src, const QString& module) {
-    return QString(u"<p class=\"fr8\">" + OsisPage::escape(src.description(module)) + u"</p>");
+    return QString(u"<p class=\"fr8\">" + OsisText::escape(src.description(module)) + u"</p>");
 }
 
 // Matthew Henry's Concise Commentary: one book of the Bible a book, in three sections.

@@ -22,9 +22,6 @@ public:
     // Ends the open paragraph and returns the blocks (empty blocks are dropped).
     QList<QStringList> finish();
 
-    // Escapes & < > for HTML text.
-    static QString escape(const QString& text);
-
 private:
     void flush();
     void text(QStringView raw);
