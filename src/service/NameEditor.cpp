@@ -6,7 +6,6 @@
 #include "Dialogs.h"
 #include "RegularFile.h"
 #include "ServiceRules.h"
-#include "TextFile.h"
 #include "WebView.h"
 
 #include <QCheckBox>
@@ -135,13 +134,11 @@ void NameEditor::updateTitle() {
                                 "нажмите кнопку Обновить название книги, повторно."));
         return;
     }
-    QByteArray page = RegularFile::readOrThrow(pageFile());
-    if (ServiceRules::setTitle(page, Edit1->text()) != ServiceRules::Rewrite::Done) {
+    if (ServiceRules::setTitleInFile(pageFile(), Edit1->text()) != ServiceRules::Rewrite::Done) {
         dlg.warning(QStringLiteral("В файле нет места для названия книги: нет ни заголовка "
                                    "<title>, ни раздела <head>.\r\nФайл не изменён."));
         return;
     }
-    TextFile::writeBytes(pageFile(), page);
     afterUpdate(LabelName);
 }
 
@@ -161,8 +158,7 @@ void NameEditor::updateAuthor() {
                                 "кнопку Обновить имя автора, повторно."));
         return;
     }
-    QByteArray page = RegularFile::readOrThrow(pageFile());
-    switch (ServiceRules::setAuthor(page, Edit2->text())) {
+    switch (ServiceRules::setAuthorInFile(pageFile(), Edit2->text())) {
     case ServiceRules::Rewrite::Done:
         break;
     case ServiceRules::Rewrite::NoTitle:
@@ -176,7 +172,6 @@ void NameEditor::updateAuthor() {
                                    "\r\nФайл не изменён."));
         return;
     }
-    TextFile::writeBytes(pageFile(), page);
     afterUpdate(LabelAutor);
 }
 
