@@ -43,6 +43,10 @@ void copyTree(const QString& from, const QString& to) {
     }
 }
 
+QString dataFolder(const QString& root) {
+    return root + QStringLiteral(".data");
+}
+
 Child run(const QString& save, const QString& root, const Options& options) {
     QTemporaryFile trace;
     trace.open();
@@ -51,6 +55,7 @@ Child run(const QString& save, const QString& root, const Options& options) {
     env.insert(QStringLiteral("KILL_ROOT"), root);
     env.insert(QStringLiteral("KILL_AT"), QString::number(options.killAt));
     env.insert(QStringLiteral("KILL_TRACE"), trace.fileName());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataFolder(root));
     if (!options.xdev.isEmpty())
         env.insert(QStringLiteral("KILL_XDEV"), options.xdev);
     QStringList args{save, root};

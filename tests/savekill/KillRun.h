@@ -29,6 +29,8 @@ struct Options {
     QString xdev;      // renames out of this folder fail as across disks
     int cancelAt = -1; // the progress cancels at this item
 };
+// The user's data folder (and so the desktop trash) of a run on the library at root.
+QString dataFolder(const QString& root);
 // Runs the driver's save on the library at root.
 Child run(const QString& save, const QString& root, const Options& options);
 

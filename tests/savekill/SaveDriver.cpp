@@ -151,6 +151,14 @@ const std::map<QString, std::function<int(int)>> kSaves{
      }},
     {QStringLiteral("shelf-note"), [](int) { return saveShelfBook(true); }},
     {QStringLiteral("shelf-note-delete"), [](int) { return saveShelfBook(false); }},
+    {QStringLiteral("copy-to-shelf"),
+     [](int) {
+         return ShelfBook::copyToShelf(at(QStringLiteral("shelf")), QStringLiteral("12. Книга"),
+                                       at(kBook))
+                        .isEmpty()
+                    ? 2
+                    : 0;
+     }},
     {QStringLiteral("editor"),
      [](int) {
          EditorDocument doc;

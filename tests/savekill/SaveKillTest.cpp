@@ -79,6 +79,17 @@ void buildShelfWithNote(const TempLibrary& lib) {
     lib.write(kShelfBook, TextFile::joinLines(bigBookWithNote()));
 }
 
+void buildShelfCopy(const TempLibrary& lib) {
+    lib.write(QStringLiteral("shelf/Книга.htm"),
+              TempLibrary::book(QStringLiteral("Книга"), QStringLiteral("Автор"),
+                                {QStringLiteral("<p>Текст с заметкой.</p>")}));
+}
+
+// The shelf panel lists its books at the start.
+void listShelf(const QString& root) {
+    ShelfBook::shelfBooks(root + QStringLiteral("/shelf"));
+}
+
 // What the next start does before it reads the files: finish or drop an interrupted save of
 // the lists.
 void readLists(const QString& root) {
@@ -134,6 +145,11 @@ const Save kSaves[] = {
     {.name = "NewNote", .driver = "new-note"},
     {.name = "ShelfNoteAdded", .driver = "shelf-note", .build = buildShelf},
     {.name = "ShelfNoteDeleted", .driver = "shelf-note-delete", .build = buildShelfWithNote},
+    // A copy of a book the shelf holds already: the old copy goes to the trash with its notes.
+    {.name = "CopyToShelf",
+     .driver = "copy-to-shelf",
+     .build = buildShelfCopy,
+     .recover = listShelf},
     {.name = "Editor", .driver = "editor"},
     {.name = "Tutorials", .driver = "tutorials"},
     {.name = "Title", .driver = "title"},
@@ -172,6 +188,7 @@ protected:
     KillRun::Child runOnCopy(KillRun::Options options) {
         const QString root = workRoot();
         QDir(root).removeRecursively();
+        QDir(KillRun::dataFolder(root)).removeRecursively();
         KillRun::copyTree(base_.root(), root);
         if (GetParam().acrossDisks)
             options.xdev = root + u'/' + kSource;
