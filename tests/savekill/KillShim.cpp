@@ -1,6 +1,6 @@
 // Preloaded into a process that saves (LD_PRELOAD), it counts the file system steps the process
-// takes inside one folder and kills the process at a chosen one, as a crash or a power cut
-// would stop the program there.
+// takes inside one folder and kills the process at a chosen one, as a crash or a kill would
+// stop the program there.
 //
 //   KILL_ROOT   the folder watched (a canonical path); steps elsewhere are not counted
 //   KILL_AT     the step to die at (1, 2, ...); 0 or unset lets the process finish
@@ -9,8 +9,9 @@
 //
 // Steps: each write to a regular file (write, pwrite, writev, copy_file_range, sendfile),
 // fsync and fdatasync, ftruncate and truncate, creating or truncating open, rename, link,
-// unlink, mkdir and rmdir. A write chosen as the step to die at writes its first half before
-// the kill, so a torn write is tried too; every other step dies before it is made.
+// unlink, mkdir and rmdir; a call that cannot change anything (removing a name that is not
+// there, making one that is) is not counted. A write chosen as the step to die at writes its first
+// half before the kill, so a torn write is tried too; every other step dies before it is made.
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -119,12 +120,23 @@ bool fdStep(const char* call, int fd) {
     return path[0] != '\0' && step(call, path);
 }
 
-void pathStep(const char* call, int dirfd, const char* name) {
-    char path[PATH_MAX];
-    absolute(dirfd, name, path);
-    stepOrDie(call, path);
+// What a call on a path needs to change anything: the name there, or the name free.
+enum class Needs { Any, Present, Absent };
+
+bool present(const char* path) {
+    struct stat st {};
+    return lstat(path, &st) == 0;
 }
 
+void pathStep(const char* call, int dirfd, const char* name, Needs needs = Needs::Any) {
+    char path[PATH_MAX];
+    absolute(dirfd, name, path);
+    // A call that fails without a change (removing what is not there, making what is) is no
+    // step: killing before it leaves what killing before the next one leaves.
+    if ((needs == Needs::Present && !present(path)) || (needs == Needs::Absent && present(path)))
+        return;
+    stepOrDie(call, path);
+}
 __attribute__((constructor)) void init() {
     if (const char* r = std::getenv("KILL_ROOT")) {
         std::snprintf(root, sizeof root, "%s", r);
@@ -156,7 +168,8 @@ int renameStep(const char* call, int fromDir, const char* from, int toDir, const
     char a[PATH_MAX], b[PATH_MAX];
     absolute(fromDir, from, a);
     absolute(toDir, to, b);
-    stepOrDie(call, a, b);
+    if (present(a))
+        stepOrDie(call, a, b);
     if (under(a, xdev, xdevLength) && !under(b, xdev, xdevLength)) {
         errno = EXDEV;
         return -1;
@@ -323,49 +336,49 @@ int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned
 
 int link(const char* from, const char* to) {
     REAL(link);
-    pathStep("link", AT_FDCWD, to);
+    pathStep("link", AT_FDCWD, to, Needs::Absent);
     return real_link(from, to);
 }
 
 int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
     REAL(linkat);
-    pathStep("linkat", toDir, to);
+    pathStep("linkat", toDir, to, Needs::Absent);
     return real_linkat(fromDir, from, toDir, to, flags);
 }
 
 int symlink(const char* target, const char* path) {
     REAL(symlink);
-    pathStep("symlink", AT_FDCWD, path);
+    pathStep("symlink", AT_FDCWD, path, Needs::Absent);
     return real_symlink(target, path);
 }
 
 int unlink(const char* path) {
     REAL(unlink);
-    pathStep("unlink", AT_FDCWD, path);
+    pathStep("unlink", AT_FDCWD, path, Needs::Present);
     return real_unlink(path);
 }
 
 int unlinkat(int dirfd, const char* path, int flags) {
     REAL(unlinkat);
-    pathStep("unlinkat", dirfd, path);
+    pathStep("unlinkat", dirfd, path, Needs::Present);
     return real_unlinkat(dirfd, path, flags);
 }
 
 int mkdir(const char* path, mode_t mode) {
     REAL(mkdir);
-    pathStep("mkdir", AT_FDCWD, path);
+    pathStep("mkdir", AT_FDCWD, path, Needs::Absent);
     return real_mkdir(path, mode);
 }
 
 int mkdirat(int dirfd, const char* path, mode_t mode) {
     REAL(mkdirat);
-    pathStep("mkdirat", dirfd, path);
+    pathStep("mkdirat", dirfd, path, Needs::Absent);
     return real_mkdirat(dirfd, path, mode);
 }
 
 int rmdir(const char* path) {
     REAL(rmdir);
-    pathStep("rmdir", AT_FDCWD, path);
+    pathStep("rmdir", AT_FDCWD, path, Needs::Present);
     return real_rmdir(path);
 }
 
