@@ -12,13 +12,6 @@
 
 namespace {
 
-void (*stepHook)(int) = nullptr;
-
-void step(int n) {
-    if (stepHook)
-        stepHook(n);
-}
-
 QString aside(const QString& file) {
     return file + QStringLiteral(".new");
 }
@@ -88,14 +81,12 @@ void writeLines(const QString& record, const QStringList& files, const QList<QSt
     QStringList names;
     for (const QString& file : files)
         names.append(QFileInfo(file).fileName());
-    int n = 0;
     try {
         for (qsizetype i = 0; i < files.size(); ++i) {
             QStringList one = lines.value(i);
             for (QString& line : one)
                 line = TextFile::oneLine(line);
             TextFile::writeLines(aside(files.at(i)), one);
-            step(++n);
         }
         syncFolderOf(record);
         // From here on the new files count: a start that finds the record finishes the moves.
@@ -106,15 +97,12 @@ void writeLines(const QString& record, const QStringList& files, const QList<QSt
         throw;
     }
     syncFolderOf(record);
-    step(++n);
     for (const QString& file : files) {
         if (!moveIntoPlace(file))
             throw IoError(file, qt_error_string(errno));
-        step(++n);
     }
     syncFolderOf(record);
     QFile::remove(record);
-    step(++n);
 }
 
 void remove(const QString& record, const QStringList& files) {
@@ -123,10 +111,6 @@ void remove(const QString& record, const QStringList& files) {
         QFile::remove(aside(file));
     for (const QString& file : files)
         QFile::remove(file);
-}
-
-void setStepHook(void (*hook)(int step)) {
-    stepHook = hook;
 }
 
 } // namespace FileGroup

@@ -26,7 +26,4 @@ void remove(const QString& record, const QStringList& files);
 // Finishes or drops an interrupted save; false when a commit record stays (a move failed).
 bool recover(const QString& record, const QStringList& files);
 
-// For tests: called with 1, 2, ... after each file system step of writeLines.
-void setStepHook(void (*hook)(int step));
-
 } // namespace FileGroup

@@ -12,18 +12,6 @@
 
 namespace TextFile {
 
-namespace {
-void (*stepHook)(int) = nullptr;
-void step(int n) {
-    if (stepHook)
-        stepHook(n);
-}
-} // namespace
-
-void setStepHook(void (*hook)(int step)) {
-    stepHook = hook;
-}
-
 QByteArray readBytes(const QString& path) {
     // Regular files only, opened without blocking: a pipe named like a list never stalls.
     return RegularFile::readOrThrow(path);
@@ -136,8 +124,6 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw IoError(path, f.errorString());
-    int n = 1;
-    step(n);
     constexpr qsizetype chunk = 1 << 20;
     for (qsizetype at = 0; at < bytes.size(); at += chunk) {
         const qsizetype size = std::min(chunk, bytes.size() - at);
@@ -146,13 +132,9 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
             f.cancelWriting();
             throw IoError(path, err);
         }
-        if (stepHook)
-            f.flush(); // what was written so far is in the file set aside
-        step(++n);
     }
     if (!f.commit())
         throw IoError(path, f.errorString());
-    step(++n);
 }
 
 void writeLines(const QString& path, const QStringList& lines) {

@@ -22,9 +22,6 @@ QStringList readLinesIfExists(const QString& path);
 void writeLines(const QString& path, const QStringList& lines);
 // Writes raw bytes through QSaveFile; throws IoError on failure.
 void writeBytes(const QString& path, const QByteArray& bytes);
-// For tests: called with 1 after the file set aside is opened, 2, 3, ... after each megabyte
-// written to it, and once more after it replaced the file.
-void setStepHook(void (*hook)(int step));
 // The text as one list line: CR LF, CR and LF each become one blank.
 QString oneLine(const QString& text);
 // Joins lines with CR LF after every line, encoded as 1251.

@@ -6,7 +6,6 @@
 #include "Dialogs.h"
 #include "RegularFile.h"
 #include "ServiceRules.h"
-#include "TextFile.h"
 #include "WebView.h"
 
 #include <QCheckBox>
@@ -141,13 +140,12 @@ void NameEditor::updateTitle() {
                                       "нажмите кнопку Обновить название книги, повторно."));
     if (title.isEmpty())
         return;
-    QByteArray page = RegularFile::readOrThrow(pageFile());
-    if (ServiceRules::setTitle(page, title) != ServiceRules::Rewrite::Done) {
+    if (ServiceRules::setTitleInFile(pageFile(), title) != ServiceRules::Rewrite::Done) {
         dlg.warning(QStringLiteral("В файле нет места для названия книги: нет ни заголовка "
                                    "<title>, ни раздела <head>.\r\nФайл не изменён."));
         return;
     }
-    writePage(page, LabelName);
+    afterUpdate(LabelName);
 }
 
 void NameEditor::updateAuthor() {
@@ -157,8 +155,7 @@ void NameEditor::updateAuthor() {
                                       "нажмите кнопку Обновить имя автора, повторно."));
     if (author.isEmpty())
         return;
-    QByteArray page = RegularFile::readOrThrow(pageFile());
-    switch (ServiceRules::setAuthor(page, author)) {
+    switch (ServiceRules::setAuthorInFile(pageFile(), author)) {
     case ServiceRules::Rewrite::Done:
         break;
     case ServiceRules::Rewrite::NoTitle:
@@ -172,11 +169,10 @@ void NameEditor::updateAuthor() {
                                    "\r\nФайл не изменён."));
         return;
     }
-    writePage(page, LabelAutor);
+    afterUpdate(LabelAutor);
 }
 
-void NameEditor::writePage(const QByteArray& page, QLabel* label) {
-    TextFile::writeBytes(pageFile(), page);
+void NameEditor::afterUpdate(QLabel* label) {
     label->setText(QStringLiteral("Выполнено!"));
     label->setStyleSheet(QStringLiteral("color:red;"));
     if (CheckBox2->isChecked()) {

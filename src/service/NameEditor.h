@@ -35,8 +35,8 @@ private:
     // The text for an update: the field's, else the page's selection (put into the field).
     // Empty, after its message, when no page is shown or there is no text.
     QString valueOf(QLineEdit* edit, const QString& missing);
-    // Writes the rewritten page and marks the label done.
-    void writePage(const QByteArray& page, QLabel* label);
+    // Marks the label done and has the table brought up to date.
+    void afterUpdate(QLabel* label);
     QString pageFile() const;
 
     AppState& st;

@@ -2,6 +2,8 @@
 
 #include "Cp1251.h"
 #include "HiddenAttribute.h"
+#include "RegularFile.h"
+#include "TextFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -151,6 +153,27 @@ Rewrite setTitle(QByteArray& page, const QString& title) {
         return Rewrite::NoPlace;
     page.insert(head + 6, "<title>" + value + "</title>");
     return Rewrite::Done;
+}
+
+namespace {
+
+Rewrite rewriteFile(const QString& file, Rewrite (*rewrite)(QByteArray&, const QString&),
+                    const QString& value) {
+    QByteArray page = RegularFile::readOrThrow(file);
+    const Rewrite result = rewrite(page, value);
+    if (result == Rewrite::Done)
+        TextFile::writeBytes(file, page);
+    return result;
+}
+
+} // namespace
+
+Rewrite setAuthorInFile(const QString& file, const QString& author) {
+    return rewriteFile(file, setAuthor, author);
+}
+
+Rewrite setTitleInFile(const QString& file, const QString& title) {
+    return rewriteFile(file, setTitle, title);
 }
 
 bool isPlainFileName(const QString& name) {

@@ -55,6 +55,10 @@ Rewrite setAuthor(QByteArray& page, const QString& author);
 // "<title>" + name + "</title>" goes right after the first "<head>"; with neither, NoPlace and
 // the bytes are left alone.
 Rewrite setTitle(QByteArray& page, const QString& title);
+// The same on a page's file, which is replaced whole when the rewrite is Done and left alone
+// otherwise; throws IoError when it cannot be read or written.
+Rewrite setAuthorInFile(const QString& file, const QString& author);
+Rewrite setTitleInFile(const QString& file, const QString& title);
 
 // Whether a typed file name stays inside its folder: not empty, not "." or "..", no "/" or "\".
 bool isPlainFileName(const QString& name);

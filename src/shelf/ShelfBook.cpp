@@ -210,25 +210,51 @@ QString shelfName(const QString& title) {
     return name;
 }
 
+namespace {
+
+// A new copy of a shelf book is written under this name before it replaces the old one.
+const QString kAside = QStringLiteral(".new");
+
+QString asideOf(const QString& book) {
+    return book + kAside;
+}
+
+} // namespace
+
 QString copyToShelf(const QString& shelfFolder, const QString& title, const QString& source) {
     const QString name = shelfName(title);
     if (name.isEmpty() || !QFileInfo(source).isFile())
         return {};
     const QString target = QDir(shelfFolder).filePath(name + QStringLiteral(".htm"));
-    if (QFileInfo::exists(target) && !Trash::MoveToTrash(target))
-        return {};
+    // The copy is made aside first and takes the old one's place once that is in the trash; a
+    // copy stopped in between is finished when the shelf is next listed.
+    const QString aside = asideOf(target);
     QDir().mkpath(shelfFolder);
     try {
-        TextFile::writeBytes(target, TextFile::readBytes(source));
+        TextFile::writeBytes(aside, TextFile::readBytes(source));
     } catch (...) {
+        QFile::remove(aside);
+        return {};
+    }
+    if ((QFileInfo::exists(target) && !Trash::MoveToTrash(target)) ||
+        !QFile::rename(aside, target)) {
+        QFile::remove(aside);
         return {};
     }
     return target;
 }
 
 QStringList shelfBooks(const QString& shelfFolder) {
-    return QDir(shelfFolder)
-        .entryList({QStringLiteral("*.htm")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QDir shelf(shelfFolder);
+    const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::System;
+    for (const QString& name : shelf.entryList({asideOf(QStringLiteral("*.htm"))}, files)) {
+        const QString book = shelf.filePath(name.chopped(kAside.size()));
+        if (QFileInfo::exists(book))
+            QFile::remove(shelf.filePath(name)); // stopped before the old copy left
+        else
+            QFile::rename(shelf.filePath(name), book);
+    }
+    return shelf.entryList({QStringLiteral("*.htm")}, files);
 }
 
 } // namespace ShelfBook

@@ -73,10 +73,12 @@ QString exportFileName(const QString& shelfLabel);
 // dropped; empty when the name holds a character a file name cannot hold (/ \ : * ? " < > |).
 QString shelfName(const QString& title);
 // Copies the library's book (source) to the shelf folder as shelfName(title) + ".htm". A copy
-// already there goes to the desktop trash first, with its notes; when it cannot, nothing is
-// copied. Returns the shelf file's path, or empty when no copy was made.
+// already there goes to the desktop trash, with its notes; when it cannot, nothing is copied.
+// The new copy is written aside ("<name>.htm.new") and moved into place once the old one is
+// gone. Returns the shelf file's path, or empty when no copy was made.
 QString copyToShelf(const QString& shelfFolder, const QString& title, const QString& source);
-// The file names of the shelf's books (*.htm), in the folder's order.
+// The file names of the shelf's books (*.htm), in the folder's order, after finishing a copy
+// stopped once the old one was in the trash and dropping one stopped before that.
 QStringList shelfBooks(const QString& shelfFolder);
 
 } // namespace ShelfBook

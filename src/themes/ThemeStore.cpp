@@ -51,10 +51,12 @@ void applyTo(const QString& systemFolder, const QString& folder) {
     const QStringList folders = themeFoldersIn(systemFolder);
     if (folders.isEmpty())
         return;
-    FileOperation::runQuiet(FileOperation::Op::Copy, folders, folder);
+    // Hidden before they are made, so a copy stopped part way never shows them in the trees.
     for (const QString& name : kThemeFolders)
-        if (QFileInfo(slashed(folder) + name).isDir())
+        if (QFileInfo(slashed(systemFolder) + name).isDir() ||
+            QFileInfo(slashed(folder) + name).isDir())
             HiddenAttribute::setHidden(slashed(folder) + name);
+    FileOperation::runQuiet(FileOperation::Op::Copy, folders, folder);
 }
 
 QStringList catalogFolders(const QString& catalog) {

@@ -1,6 +1,6 @@
-// The journal and the favourites are three files each, line n of every file one entry. A save
-// killed at any of its file system steps must leave the next start reading all three old files
-// or all three new ones, never a mix.
+// The journal and the favourites are three files each, line n of every file one entry; a save
+// that fails part way must leave the next start reading one set, never a mix. (A save killed at
+// each of its steps: tests/savekill.)
 #include "../catalog/TestUtil.h"
 #include "Favourites.h"
 #include "HistoryJournal.h"
@@ -8,7 +8,6 @@
 #include "TempLibrary.h"
 
 #include <QDir>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -25,17 +24,11 @@ void PrintTo(const Lists& l, std::ostream* os) {
 }
 
 const Lists kOld{{"Т1", "Т2"}, {"А1", "А2"}, {"п1", "п2"}};
-// What the helper adds: a title and an author that span lines, stored on one line each.
+// The entry the saves add.
 const QString kTitle = QStringLiteral("Глава первая: о творении");
 const QString kAuthor = QStringLiteral("Свт. Василий Великий");
 const QString kPath = QStringLiteral("01,К\\02,Р\\new.htm");
-
-struct Kind {
-    const char* name;   // the helper's argument
-    const char* prefix; // of the file names
-    Lists added;        // the old lists with the helper's entry
-    Lists (*read)(const QString& system);
-};
+const Lists kFavouritesAdded{{"Т1", "Т2", kTitle}, {"А1", "А2", kAuthor}, {"п1", "п2", kPath}};
 
 Lists readJournal(const QString& system) {
     HistoryJournal j;
@@ -53,21 +46,6 @@ Lists readFavourites(const QString& system) {
     return out;
 }
 
-const Kind kKinds[] = {
-    {"history",
-     "History",
-     {{kTitle, "Т1", "Т2"}, {kAuthor, "А1", "А2"}, {kPath, "п1", "п2"}},
-     readJournal},
-    {"favourites",
-     "Best",
-     {{"Т1", "Т2", kTitle}, {"А1", "А2", kAuthor}, {"п1", "п2", kPath}},
-     readFavourites},
-};
-
-// Three files written aside, the commit record, three moves, the record removed.
-constexpr int kSteps = 8;
-constexpr int kRecordStep = 4;
-
 void writeLists(const TempLibrary& lib, const char* prefix, const Lists& l) {
     const QString base = QStringLiteral("system/") + QLatin1StringView(prefix);
     lib.write(base + QStringLiteral("1.txt"), crlf(l.titles));
@@ -77,39 +55,8 @@ void writeLists(const TempLibrary& lib, const char* prefix, const Lists& l) {
 
 } // namespace
 
-TEST(ListSaveKill, EveryStepLeavesAllOldOrAllNew) {
-    for (const Kind& kind : kKinds) {
-        for (int k = 0; k <= kSteps + 1; ++k) {
-            SCOPED_TRACE(std::string(kind.name) + " killed at step " + std::to_string(k));
-            TempLibrary lib;
-            const QString system = lib.mkdir(QStringLiteral("system"));
-            writeLists(lib, kind.prefix, kOld);
-
-            QProcess helper;
-            helper.start(QStringLiteral(LIST_SAVE_HELPER),
-                         {QString::fromLatin1(kind.name), system, QString::number(k)});
-            ASSERT_TRUE(helper.waitForFinished(30000));
-            if (k <= kSteps)
-                EXPECT_EQ(helper.exitStatus(), QProcess::CrashExit);
-            else
-                EXPECT_EQ(helper.exitCode(), 0);
-
-            const Lists want = k < kRecordStep ? kOld : kind.added;
-            EXPECT_EQ(kind.read(system), want);
-            // The start has finished or dropped the save: the files as the Windows program
-            // reads them hold the same, and nothing is left beside them.
-            const QString base = QStringLiteral("system/") + QLatin1StringView(kind.prefix);
-            EXPECT_EQ(lib.read(base + QStringLiteral("1.txt")), crlf(want.titles));
-            EXPECT_EQ(lib.read(base + QStringLiteral("2.txt")), crlf(want.authors));
-            EXPECT_EQ(lib.read(base + QStringLiteral("3.txt")), crlf(want.paths));
-            EXPECT_EQ(QDir(system).entryList(QDir::Files).size(), 3)
-                << QDir(system).entryList(QDir::Files).join(u' ').toStdString();
-        }
-    }
-}
-
 // A save that cannot write aside changes nothing; one whose move fails is read as new.
-TEST(ListSaveKill, FilesThatCannotBeWrittenStillReadAsOneSet) {
+TEST(ListSave, FilesThatCannotBeWrittenStillReadAsOneSet) {
     {
         TempLibrary lib;
         const QString system = lib.mkdir(QStringLiteral("system"));
@@ -131,8 +78,8 @@ TEST(ListSaveKill, FilesThatCannotBeWrittenStillReadAsOneSet) {
         EXPECT_THROW(Favourites::add(system, bookRow(kTitle, kAuthor, kPath)), IoError);
         // The old paths file could not be read: its entries had no paths.
         const Lists readBack = readFavourites(system);
-        EXPECT_EQ(readBack, (Lists{kKinds[1].added.titles,
-                                   kKinds[1].added.authors,
+        EXPECT_EQ(readBack, (Lists{kFavouritesAdded.titles,
+                                   kFavouritesAdded.authors,
                                    {QString(), QString(), kPath}}));
         // Until the move succeeds no further save starts over the pending one.
         EXPECT_THROW(Favourites::writeRows(system, {}), IoError);
