@@ -40,6 +40,15 @@ protected:
         EXPECT_EQ(found.size(), 1) << caption.toStdString();
         return found.value(0);
     }
+    // The file manager with the section "02,Раздел Б" on the left and the library's section
+    // "01,Третий" on the right.
+    void showBothSides() {
+        showPanel(PanelId::Service);
+        clickNode(tree("ShellTreeView11"), lib.path("01,Первый"));
+        clickNode(tree("ShellTreeView12"), lib.path("01,Первый/02,Раздел Б"));
+        click("LibraryDir");
+        clickNode(tree("ShellTreeView3"), lib.path("02,Второй/01,Третий"));
+    }
     // A drag from one control of the file manager dropped on another (on its middle).
     void drop(const char* from, QAbstractScrollArea* onto, Qt::KeyboardModifiers mods = {}) {
         QMimeData mime;
@@ -122,11 +131,7 @@ TEST_F(ServiceGuiTest, CreateSectionDropBookFixTitleAndListIt) {
 TEST_F(ServiceGuiTest, MoveWithCtrlAndRefusals) {
     buildLibrary();
     start();
-    showPanel(PanelId::Service);
-    clickNode(tree("ShellTreeView11"), lib.path("01,Первый"));
-    clickNode(tree("ShellTreeView12"), lib.path("01,Первый/02,Раздел Б"));
-    click("LibraryDir");
-    clickNode(tree("ShellTreeView3"), lib.path("02,Второй/01,Третий"));
+    showBothSides();
     // Ctrl+A selects every row of the focused list.
     list("ListViewW")->setFocus();
     action("SelectAllMemos")->trigger();
@@ -162,11 +167,7 @@ TEST_F(ServiceGuiTest, MoveWithCtrlAndRefusals) {
 TEST_F(ServiceGuiTest, ListMenusNameTheOtherSideAndWorkOnTheirRow) {
     buildLibrary();
     start();
-    showPanel(PanelId::Service);
-    clickNode(tree("ShellTreeView11"), lib.path("01,Первый"));
-    clickNode(tree("ShellTreeView12"), lib.path("01,Первый/02,Раздел Б"));
-    click("LibraryDir");
-    clickNode(tree("ShellTreeView3"), lib.path("02,Второй/01,Третий"));
+    showBothSides();
     const QString section = tree("ShellTreeView12")->selectedNode()->text(0);
     const QString explorer = tree("ShellTreeView3")->selectedNode()->text(0);
     auto openMenu = [&](const char* listName, const char* menuName) {
