@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // Text and list files: 1251 bytes, lines split at CR, LF or CR LF when read, every line ended
 // with CR LF when written. Rewrites go through QSaveFile, so a failed write leaves the old file.
@@ -22,8 +25,13 @@ QStringList readLinesIfExists(const QString& path);
 void writeLines(const QString& path, const QStringList& lines);
 // Writes raw bytes through QSaveFile; throws IoError on failure.
 void writeBytes(const QString& path, const QByteArray& bytes);
-// For tests: called with 1 after the file set aside is opened, 2, 3, ... after each megabyte
-// written to it, and once more after it replaced the file.
+// Writes through QSaveFile the pieces next() gives, in order, until it gives an empty one (a
+// piece need only live until the next call); throws IoError on failure and then leaves the old
+// file. For files too large to build whole in memory first; pieces of at most kPieceSize.
+constexpr qsizetype kPieceSize = 1 << 20;
+void writePieces(const QString& path, const std::function<QByteArrayView()>& next);
+// For tests: called with 1 after the file set aside is opened, 2, 3, ... after each piece (of
+// writeBytes: each megabyte) written to it, and once more after it replaced the file.
 void setStepHook(void (*hook)(int step));
 // The text as one list line: CR LF, CR and LF each become one blank.
 QString oneLine(const QString& text);
