@@ -1,6 +1,7 @@
 #include "BookTableModel.h"
 
 #include "Cp1251.h"
+#include "LargeMemory.h"
 
 #include <QtEndian>
 
@@ -57,6 +58,7 @@ QList<int> BookTableModel::sortedOrder(int column) const {
     // Every row's key in one buffer: key i is keys[start[i], start[i + 1]); eight bytes more at
     // the end, so that the first sixteen bytes of any key can be loaded at once.
     QByteArray keys(n * 24 + 8, Qt::Uninitialized);
+    LargeMemory::preferHugePages(keys.data(), keys.size());
     qsizetype at = 0;
     std::vector<quint32> start(static_cast<size_t>(n) + 1);
     for (qsizetype i = 0; i < n; ++i) {
@@ -75,7 +77,10 @@ QList<int> BookTableModel::sortedOrder(int column) const {
         keys.resize(at + 8);
     }
     start[size_t(n)] = quint32(at);
-    std::vector<SortEntry> entries(static_cast<size_t>(n));
+    std::vector<SortEntry> entries;
+    entries.reserve(size_t(n));
+    LargeMemory::preferHugePages(entries.data(), n * qsizetype(sizeof(SortEntry)));
+    entries.resize(size_t(n));
     for (qsizetype i = 0; i < n; ++i) {
         const char* key = keys.constData() + start[size_t(i)];
         const qsizetype size = start[size_t(i) + 1] - start[size_t(i)];

@@ -3,6 +3,7 @@
 #include "BookFile.h"
 #include "FolderEntries.h"
 #include "HiddenAttribute.h"
+#include "LargeMemory.h"
 #include "RegularFile.h"
 #include "SectionScan.h"
 #include "SectionSettings.h"
@@ -90,8 +91,11 @@ FullList listSections(const QStringList& sections, qsizetype from, qsizetype to,
         if (!own.isEmpty() && RegularFile::read(own, bytes).status == RegularFile::Status::Ok) {
             const qsizetype first = part.rows.size();
             SectionSettings::appendRows(bytes, part.rows);
-            if (first == 0)
+            if (first == 0) {
                 part.rows.reserve(part.rows.size() * roomFor);
+                LargeMemory::preferHugePages(part.rows.data(),
+                                             part.rows.capacity() * qsizetype(sizeof(BookRow)));
+            }
             const QString folder = QFileInfo(section).fileName();
             for (qsizetype i = first; i < part.rows.size(); ++i)
                 part.rows[i].folder = folder;
