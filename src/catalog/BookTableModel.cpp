@@ -61,31 +61,28 @@ QList<int> BookTableModel::sortedOrder(int column) const {
     LargeMemory::preferHugePages(keys.data(), keys.size());
     qsizetype at = 0;
     std::vector<quint32> start(static_cast<size_t>(n) + 1);
+    std::vector<SortEntry> entries;
+    entries.reserve(size_t(n));
+    LargeMemory::preferHugePages(entries.data(), n * qsizetype(sizeof(SortEntry)));
     for (qsizetype i = 0; i < n; ++i) {
         start[size_t(i)] = quint32(at);
         const QString& t = text(rows_.at(i), column);
         if (keys.size() < at + t.size() + 8)
             keys.resize(std::max(2 * keys.size(), at + t.size() + 8));
-        if (Cp1251::encodeTo(reinterpret_cast<const char16_t*>(t.utf16()), t.size(),
-                             keys.data() + at) == t.size()) {
-            at += t.size();
-            continue;
+        const qsizetype done = Cp1251::encodeTo(reinterpret_cast<const char16_t*>(t.utf16()),
+                                                t.size(), keys.data() + at);
+        qsizetype size = done;
+        if (done < t.size()) { // a char written as "&#N;"
+            keys.truncate(at);
+            Cp1251::encodeAppend(t, keys);
+            size = keys.size() - at;
+            keys.resize(at + size + 8);
         }
-        keys.truncate(at); // a char written as "&#N;"
-        Cp1251::encodeAppend(t, keys);
-        at = keys.size();
-        keys.resize(at + 8);
+        const char* key = keys.constData() + at;
+        entries.push_back({{headWord(key, size, 0), headWord(key, size, 8)}, int(i)});
+        at += size;
     }
     start[size_t(n)] = quint32(at);
-    std::vector<SortEntry> entries;
-    entries.reserve(size_t(n));
-    LargeMemory::preferHugePages(entries.data(), n * qsizetype(sizeof(SortEntry)));
-    entries.resize(size_t(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        const char* key = keys.constData() + start[size_t(i)];
-        const qsizetype size = start[size_t(i) + 1] - start[size_t(i)];
-        entries[size_t(i)] = {{headWord(key, size, 0), headWord(key, size, 8)}, int(i)};
-    }
     const char* k = keys.constData();
     // Byte order of the keys, the shorter of two keys first where one begins the other; the row
     // number settles equal keys, so the order is that of a stable sort.
