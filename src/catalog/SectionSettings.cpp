@@ -32,9 +32,22 @@ void parseInto(QByteArrayView bytes, QList<BookRow>& rows, QString* url) {
     qsizetype authors = 0, paths = 0;
     // Authors and paths met before their title: (row, value), rare.
     QList<std::pair<qsizetype, QString>> early[2];
+    // The authors met last: a section's books often share one, and then share its text.
+    constexpr int kRecent = 16;
+    std::pair<QByteArrayView, QString> recent[kRecent];
+    int next = 0;
+    const auto authorOf = [&](QByteArrayView value) {
+        for (const auto& [bytes, text] : recent)
+            if (bytes.data() && bytes == value)
+                return text;
+        recent[next] = {value, Cp1251::decode(value)};
+        const QString& text = recent[next].second;
+        next = (next + 1) % kRecent;
+        return text;
+    };
     const auto place = [&](int kind, qsizetype& count, QByteArrayView value) {
         const qsizetype row = base + count++;
-        QString text = Cp1251::decode(value);
+        QString text = kind == 0 ? authorOf(value) : Cp1251::decode(value);
         if (row < rows.size())
             (kind == 0 ? rows[row].author : rows[row].path) = std::move(text);
         else
