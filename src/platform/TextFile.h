@@ -27,7 +27,8 @@ void writeLines(const QString& path, const QStringList& lines);
 void writeBytes(const QString& path, const QByteArray& bytes);
 // Writes through QSaveFile the pieces next() gives, in order, until it gives an empty one (a
 // piece need only live until the next call); throws IoError on failure and then leaves the old
-// file. For files too large to build whole in memory first; pieces of at most kPieceSize.
+// file. For files too large to build whole in memory first; a piece of about kPieceSize (what
+// writeBytes hands over) keeps the buffers small and the step hook's steps frequent.
 constexpr qsizetype kPieceSize = 1 << 20;
 void writePieces(const QString& path, const std::function<QByteArrayView()>& next);
 // For tests: called with 1 after the file set aside is opened, 2, 3, ... after each piece (of
