@@ -5,12 +5,12 @@
 // its exit status 1 for warnings is no failure; the word processor's own tags are declared to it,
 // since without that it refuses the page and writes nothing).
 // Usage: bench_editor_tools DATA_DIR [RUNS]
+#include "BenchTiming.h"
 #include "EditorDocument.h"
 #include "EditorTools.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+using namespace BenchTiming;
 
 namespace {
 
@@ -72,30 +74,6 @@ void makePage(const QString& path) {
     EditorText::write(path, text);
 }
 
-struct Stats {
-    double median, min, max;
-};
-
-Stats stats(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front(), v.back()};
-}
-
-double msOf(const std::function<void()>& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
-
-void report(const char* name, const Stats& ours, const Stats& base) {
-    std::printf("%-32s median %8.1f ms  (spread %.1f-%.1f)   tidy %.1f ms (%.1f-%.1f)  ratio %.2f "
-                "(goal <= 1.0)\n",
-                name, ours.median, ours.min, ours.max, base.median, base.min, base.max,
-                ours.median / base.median);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -144,7 +122,7 @@ int main(int argc, char** argv) {
         reformatMs.push_back(msOf([&] { runTool(reformat); }));
     }
     const Stats tidy = stats(tidyMs);
-    report("Word clean-up (ReWord)", stats(cleanMs), tidy);
-    report("Reformat HTML (Web1)", stats(reformatMs), tidy);
+    report("Word clean-up (ReWord)", stats(cleanMs), &tidy, "tidy", 1.0);
+    report("Reformat HTML (Web1)", stats(reformatMs), &tidy, "tidy", 1.0);
     return 0;
 }

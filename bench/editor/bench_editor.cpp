@@ -6,10 +6,12 @@
 //  - Find through the whole text (the command as the panel runs it);
 //  - showing the document in the text widget, and the time per keystroke in it.
 // Usage: bench_editor DATA_DIR [RUNS]
+#include "BenchTiming.h"
 #include "Cp1251.h"
 #include "Dialogs.h"
 #include "EditorDocument.h"
 #include "EditorPanel.h"
+#include "TextFile.h"
 #include "UndoStore.h"
 
 #include <QAction>
@@ -20,12 +22,12 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
+
+using namespace BenchTiming;
 
 namespace {
 
@@ -79,45 +81,6 @@ void makePage(const QString& path) {
                                "приидет Царствие Твое.</p>\n");
     text += QStringLiteral("<p>") + kLastWord + QStringLiteral(".</p>\n</body>\n</html>");
     EditorText::write(path, text);
-}
-
-struct Stats {
-    double median, min, max;
-};
-
-Stats stats(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front(), v.back()};
-}
-
-double msOf(const std::function<void()>& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
-
-void shell(const QString& command) {
-    QProcess p;
-    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0)
-        std::fprintf(stderr, "failed: %s\n", qPrintable(command));
-}
-
-// A shell command timed as a whole process.
-double shellMs(const QString& command) {
-    return msOf([&] { shell(command); });
-}
-
-void report(const char* name, const Stats& ours, const Stats* base, const char* baseName,
-            double goal) {
-    std::printf("%-40s median %8.1f ms  (spread %.1f-%.1f)", name, ours.median, ours.min, ours.max);
-    if (base)
-        std::printf("   %s %.1f ms (%.1f-%.1f)  ratio %.2f (goal <= %.1f)", baseName, base->median,
-                    base->min, base->max, ours.median / base->median, goal);
-    std::printf("\n");
-    std::fflush(stdout);
 }
 
 void settle() {
@@ -191,28 +154,69 @@ int main(int argc, char** argv) {
     // save of the editor waits for the disk, as a save that survives a power cut must).
     ours.clear();
     std::vector<double> cat, catSync;
+    const QString saved = dir + QStringLiteral("/saved.htm");
+    const QString catOut = dir + QStringLiteral("/cat.out");
     for (int r = 0; r <= runs; ++r) {
         const double t = msOf([&] {
             EditorDocument doc;
             doc.load(page);
-            doc.saveTo(dir + QStringLiteral("/saved.htm"));
+            doc.saveTo(saved);
         });
-        const double c = shellMs(QStringLiteral("cat ") + quoted + QStringLiteral(" > '") + dir +
-                                 QStringLiteral("/cat.out'"));
-        const double cs =
-            shellMs(QStringLiteral("cat ") + quoted + QStringLiteral(" > '") + dir +
-                    QStringLiteral("/cat.out' && sync '") + dir + QStringLiteral("/cat.out'"));
-        if (r == 0)
+        const double c =
+            shellMs(QStringLiteral("cat ") + quoted + QStringLiteral(" > '") + catOut + u'\'');
+        const double cs = shellMs(QStringLiteral("cat ") + quoted + QStringLiteral(" > '") +
+                                  catOut + QStringLiteral("' && sync '") + catOut + u'\'');
+        if (r == 0) {
+            // The warm-up round checks that the save gives back the file's bytes.
+            QFile a(page), b(saved);
+            a.open(QIODevice::ReadOnly);
+            b.open(QIODevice::ReadOnly);
+            if (a.readAll() != b.readAll()) {
+                std::fprintf(stderr, "the saved page differs from the loaded one\n");
+                return 1;
+            }
             continue;
+        }
         ours.push_back(t);
         cat.push_back(c);
         catSync.push_back(cs);
     }
-    Stats catStats = stats(cat);
-    report("load + save (document)", stats(ours), &catStats, "cat", 1.5);
+    const Stats catStats = stats(cat);
     const Stats catSyncStats = stats(catSync);
-    std::printf("%-40s cat + sync %.1f ms (%.1f-%.1f)  ratio %.2f\n", "", catSyncStats.median,
-                catSyncStats.min, catSyncStats.max, stats(ours).median / catSyncStats.median);
+    report("load + save (document)", stats(ours), &catStats, "cat", 1.5);
+    report("", stats(ours), &catSyncStats, "cat + sync", 0);
+
+    // The same load and save in its parts, timed by the steps of the atomic writer: the load,
+    // the save up to the last byte handed to the file set aside, and the commit (the flush to
+    // the disk and the rename).
+    {
+        static QElapsedTimer clock;
+        static std::vector<double> steps;
+        TextFile::setStepHook([](int) { steps.push_back(double(clock.nsecsElapsed()) / 1e6); });
+        std::vector<double> load, write, commit, unflushed;
+        for (int r = 0; r <= runs; ++r) {
+            steps.clear();
+            clock.start();
+            double loaded = 0;
+            {
+                EditorDocument doc;
+                doc.load(page);
+                loaded = double(clock.nsecsElapsed()) / 1e6;
+                doc.saveTo(saved);
+            }
+            if (r == 0)
+                continue;
+            load.push_back(loaded);
+            write.push_back(steps.at(steps.size() - 2) - loaded);
+            commit.push_back(steps.back() - steps.at(steps.size() - 2));
+            unflushed.push_back(steps.at(steps.size() - 2));
+        }
+        TextFile::setStepHook(nullptr);
+        report("  load", stats(load), &catStats, "cat", 0);
+        report("  save without the flush", stats(write), &catStats, "cat", 0);
+        report("  flush to disk + rename", stats(commit), &catStats, "cat", 0);
+        report("  load + save without the flush", stats(unflushed), &catStats, "cat", 1.5);
+    }
 
     // The panel: showing the page, Find through the text, typing, Replace all with the view.
     AppState st;

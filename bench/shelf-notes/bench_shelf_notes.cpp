@@ -3,6 +3,7 @@
 // list, beside a plain read and write of the same file in the same run; then the shelf view's
 // reload of that book.
 //   bench_shelf_notes [folder] [runs]     (runs: at least 5; default 9)
+#include "BenchTiming.h"
 #include "Cp1251.h"
 #include "ShelfBook.h"
 #include "TextFile.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -18,7 +18,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
+
+using namespace BenchTiming;
 
 namespace {
 
@@ -82,27 +83,6 @@ QStringList linksOf(const QStringList& lines, const QString& file) {
     return out;
 }
 
-struct Stats {
-    double median, low, high;
-};
-
-Stats stats(QList<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    return {ms.at(ms.size() / 2), ms.first(), ms.last()};
-}
-
-void print(const char* what, const Stats& s, const Stats& base) {
-    std::printf("%-34s median %8.1f ms  (min %7.1f, max %7.1f)  ratio %.2f\n", what, s.median,
-                s.low, s.high, s.median / base.median);
-}
-
-double timeIt(const std::function<void()>& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -119,49 +99,49 @@ int main(int argc, char** argv) {
     std::printf("book: %lld lines, %lld bytes; %d runs\n", qlonglong(book.size()),
                 qlonglong(QFileInfo(file).size()), runs);
 
-    QList<double> base, make, save, del, open;
+    std::vector<double> base, make, save, del, open;
     for (int r = 0; r < runs; ++r) {
-        base << timeIt([&] { TextFile::writeBytes(file, TextFile::readBytes(file)); });
+        base.push_back(msOf([&] { TextFile::writeBytes(file, TextFile::readBytes(file)); }));
         QStringList lines;
-        open << timeIt([&] { lines = TextFile::readLines(file); });
+        open.push_back(msOf([&] { lines = TextFile::readLines(file); }));
         QStringList links = linksOf(lines, file);
         const QString bookPath = QStringLiteral("shelf\\Большая книга.htm");
         QString anchor;
         int rows = 0;
-        make << timeIt([&] {
+        make.push_back(msOf([&] {
             ShelfBook::makeNote(lines, kPassage, int(links.size()), &anchor);
             TextFile::writeLines(file, lines);
             links.insert(0, QStringLiteral("file://") + file + anchor); // order does not matter
             rows = int(ShelfBook::noteRows(lines, links, bookPath).size());
-        });
-        save << timeIt([&] {
+        }));
+        save.push_back(msOf([&] {
             ShelfBook::saveNote(lines, anchor,
                                 {QStringLiteral("моя заметка"), QString(), QStringLiteral("ещё")});
             TextFile::writeLines(file, lines);
             rows = int(ShelfBook::noteRows(lines, links, bookPath).size());
-        });
-        del << timeIt([&] {
+        }));
+        del.push_back(msOf([&] {
             ShelfBook::deleteNote(lines, anchor);
             TextFile::writeLines(file, lines);
             rows = int(ShelfBook::noteRows(lines, links, bookPath).size());
-        });
+        }));
         if (rows != 40)
             std::fprintf(stderr, "unexpected notes list: %d rows\n", rows);
         // Back to the book without the note (the deleted link stays, as it does in the file).
         TextFile::writeLines(file, book);
     }
     const Stats b = stats(base);
-    print("plain read + write (baseline)", b, b);
-    print("open: read the book's lines", stats(open), b);
-    print("make a note (rewrite + list)", stats(make), b);
-    print("save a note (rewrite + list)", stats(save), b);
-    print("delete a note (rewrite + list)", stats(del), b);
+    report("plain read + write (baseline)", b);
+    report("open: read the book's lines", stats(open), &b);
+    report("make a note (rewrite + list)", stats(make), &b);
+    report("save a note (rewrite + list)", stats(save), &b);
+    report("delete a note (rewrite + list)", stats(del), &b);
 
     // The shelf view reloads the book after a note or the bookmark is made.
     WebView view;
     view.resize(1000, 700);
     view.show();
-    QList<double> reload;
+    std::vector<double> reload;
     QEventLoop loop;
     QObject::connect(&view, &WebView::DownloadComplete, &loop, &QEventLoop::quit);
     QTimer guard;
@@ -171,13 +151,13 @@ int main(int argc, char** argv) {
     view.Navigate(file);
     loop.exec();
     for (int r = 0; r < runs; ++r) {
-        reload << timeIt([&] {
+        reload.push_back(msOf([&] {
             guard.start(120000);
             view.Refresh();
             loop.exec();
-        });
+        }));
     }
-    print("WB4 reload of the book", stats(reload), b);
+    report("WB4 reload of the book", stats(reload), &b);
     std::printf("links in the view: %d\n", view.LinkCount());
     return 0;
 }

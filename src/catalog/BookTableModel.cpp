@@ -1,9 +1,12 @@
 #include "BookTableModel.h"
 
-#include "Win1251Order.h"
+#include "Cp1251.h"
+#include "LargeMemory.h"
+
+#include <QtEndian>
 
 #include <algorithm>
-#include <numeric>
+#include <cstring>
 #include <vector>
 
 BookTableModel::BookTableModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -28,29 +31,109 @@ const QString& BookTableModel::text(const BookRow& row, int column) {
     }
 }
 
+namespace {
+
+// A row in the sort: the first sixteen bytes of its 1251 key as two numbers (big-endian,
+// zero-padded), so that most comparisons look at nothing else.
+struct SortEntry {
+    quint64 head[2];
+    int row;
+};
+
+// Bytes from..from+7 of a key as a big-endian number, zeros past its end (which may be read:
+// the buffer goes on).
+quint64 headWord(const char* key, qsizetype size, qsizetype from) {
+    if (size <= from)
+        return 0;
+    quint64 v;
+    std::memcpy(&v, key + from, 8);
+    v = qFromBigEndian(v);
+    return size - from >= 8 ? v : v & ~(~quint64(0) >> (8 * (size - from)));
+}
+
+} // namespace
+
 QList<int> BookTableModel::sortedOrder(int column) const {
     const qsizetype n = rows_.size();
-    // One 1251 key per row, then a stable sort of indices on plain byte compares.
-    std::vector<QByteArray> keys;
-    keys.reserve(size_t(n));
-    for (const BookRow& r : rows_)
-        keys.push_back(sortKeyCp1251(text(r, column)));
+    // Every row's key in one buffer: key i is keys[start[i], start[i + 1]); eight bytes more at
+    // the end, so that the first sixteen bytes of any key can be loaded at once.
+    QByteArray keys(n * 24 + 8, Qt::Uninitialized);
+    LargeMemory::preferHugePages(keys.data(), keys.size());
+    qsizetype at = 0;
+    std::vector<quint32> start(static_cast<size_t>(n) + 1);
+    std::vector<SortEntry> entries;
+    entries.reserve(size_t(n));
+    LargeMemory::preferHugePages(entries.data(), n * qsizetype(sizeof(SortEntry)));
+    for (qsizetype i = 0; i < n; ++i) {
+        start[size_t(i)] = quint32(at);
+        const QString& t = text(rows_.at(i), column);
+        if (keys.size() < at + t.size() + 8)
+            keys.resize(std::max(2 * keys.size(), at + t.size() + 8));
+        const qsizetype done = Cp1251::encodeTo(reinterpret_cast<const char16_t*>(t.utf16()),
+                                                t.size(), keys.data() + at);
+        qsizetype size = done;
+        if (done < t.size()) { // a char written as "&#N;"
+            keys.truncate(at);
+            Cp1251::encodeAppend(t, keys);
+            size = keys.size() - at;
+            keys.resize(at + size + 8);
+        }
+        const char* key = keys.constData() + at;
+        entries.push_back({{headWord(key, size, 0), headWord(key, size, 8)}, int(i)});
+        at += size;
+    }
+    start[size_t(n)] = quint32(at);
+    const char* k = keys.constData();
+    // Byte order of the keys, the shorter of two keys first where one begins the other; the row
+    // number settles equal keys, so the order is that of a stable sort.
+    std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+        if (a.head[0] != b.head[0])
+            return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1])
+            return a.head[1] < b.head[1];
+        const quint32 sizeA = start[size_t(a.row) + 1] - start[size_t(a.row)];
+        const quint32 sizeB = start[size_t(b.row) + 1] - start[size_t(b.row)];
+        const quint32 common = std::min(sizeA, sizeB);
+        if (common > 16) {
+            const int c = std::memcmp(k + start[size_t(a.row)] + 16, k + start[size_t(b.row)] + 16,
+                                      common - 16);
+            if (c != 0)
+                return c < 0;
+        }
+        if (sizeA != sizeB)
+            return sizeA < sizeB;
+        return a.row < b.row;
+    });
     QList<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    for (qsizetype i = 0; i < n; ++i)
+        order[i] = entries[size_t(i)].row;
     return order;
+}
+
+// Puts row order[i] at i for every i, moving each row once.
+void BookTableModel::applyOrder(QList<int> order) {
+    for (qsizetype start = 0; start < order.size(); ++start) {
+        if (order.at(start) == start)
+            continue;
+        BookRow held = std::move(rows_[start]);
+        qsizetype i = start;
+        for (;;) {
+            const qsizetype from = order.at(i);
+            order[i] = int(i);
+            if (from == start) {
+                rows_[i] = std::move(held);
+                break;
+            }
+            rows_[i] = std::move(rows_[from]);
+            i = from;
+        }
+    }
 }
 
 void BookTableModel::setRows(QList<BookRow> rows) {
     beginResetModel();
     rows_ = std::move(rows);
-    const QList<int> order = sortedOrder(sortColumn_);
-    QList<BookRow> sorted;
-    sorted.reserve(rows_.size());
-    for (int i : order)
-        sorted.append(std::move(rows_[i]));
-    rows_ = std::move(sorted);
+    applyOrder(sortedOrder(sortColumn_));
     endResetModel();
 }
 
@@ -75,11 +158,7 @@ void BookTableModel::sortBy(int column) {
     QList<int> newPos(order.size());
     for (qsizetype i = 0; i < order.size(); ++i)
         newPos[order.at(i)] = int(i);
-    QList<BookRow> sorted;
-    sorted.reserve(rows_.size());
-    for (int i : order)
-        sorted.append(std::move(rows_[i]));
-    rows_ = std::move(sorted);
+    applyOrder(order);
     const QModelIndexList persistent = persistentIndexList();
     QModelIndexList moved;
     moved.reserve(persistent.size());

@@ -47,6 +47,7 @@ public:
 private:
     // The row order sorted by the column (a permutation of 0..n-1).
     QList<int> sortedOrder(int column) const;
+    void applyOrder(QList<int> order);
 
     QList<BookRow> rows_;
     QList<QIcon> icons_;

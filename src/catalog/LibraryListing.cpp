@@ -1,7 +1,9 @@
 #include "LibraryListing.h"
 
 #include "BookFile.h"
+#include "FolderEntries.h"
 #include "HiddenAttribute.h"
+#include "LargeMemory.h"
 #include "RegularFile.h"
 #include "SectionScan.h"
 #include "SectionSettings.h"
@@ -10,6 +12,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+
+#include <atomic>
+#include <chrono>
+#include <future>
 
 namespace LibraryListing {
 
@@ -52,48 +58,80 @@ Walk walkLibrary(const QString& libraryRoot) {
 }
 
 QString PruneSectionSettings(const QString& sectionPath, int* deleted) {
-    const QString own = QFileInfo(sectionPath).fileName() + QStringLiteral(".ini");
+    const QByteArray own = QFile::encodeName(QFileInfo(sectionPath).fileName()) + ".ini";
     QString ownPath;
-    QDirIterator it(sectionPath, QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        const QString name = it.fileName();
-        // "*.ini" matches as the Windows pattern does: the extension in any letter case.
-        if (!name.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive))
-            continue;
-        if (name == own) {
-            ownPath = it.filePath();
-            continue;
-        }
-        QFile::remove(it.filePath());
-        if (deleted)
-            ++*deleted;
-    }
+    // "*.ini" matches as the Windows pattern does: the extension in any letter case.
+    forEachFileEntry(
+        sectionPath, [](QByteArrayView name) { return endsWithCaseFree(name, ".ini"); },
+        [&](QByteArrayView name) {
+            const QString path = joined(sectionPath, QFile::decodeName(name.toByteArray()));
+            if (name == own) {
+                ownPath = path;
+                return;
+            }
+            QFile::remove(path);
+            if (deleted)
+                ++*deleted;
+        });
     return ownPath;
 }
 
+namespace {
+
+// The rows of sections [from, to) of the walk, in walk order, with the stray settings files
+// pruned, room kept for as many rows in sections more as in the first; done counts the
+// sections finished, and afterEach runs after each one.
+FullList listSections(const QStringList& sections, qsizetype from, qsizetype to, qsizetype roomFor,
+                      std::atomic<int>& done, const std::function<void()>& afterEach) {
+    FullList part;
+    QByteArray bytes; // one buffer for every settings file
+    for (qsizetype k = from; k < to; ++k) {
+        const QString& section = sections.at(k);
+        const QString own = PruneSectionSettings(section, &part.deleted);
+        if (!own.isEmpty() && RegularFile::read(own, bytes).status == RegularFile::Status::Ok) {
+            const qsizetype first = part.rows.size();
+            SectionSettings::appendRows(bytes, part.rows);
+            if (first == 0) {
+                part.rows.reserve(part.rows.size() * roomFor);
+                LargeMemory::preferHugePages(part.rows.data(),
+                                             part.rows.capacity() * qsizetype(sizeof(BookRow)));
+            }
+            const QString folder = QFileInfo(section).fileName();
+            for (qsizetype i = first; i < part.rows.size(); ++i)
+                part.rows[i].folder = folder;
+        }
+        ++done;
+        if (afterEach)
+            afterEach();
+    }
+    return part;
+}
+
+} // namespace
+
 FullList fullList(const QString& libraryRoot,
                   const std::function<void(int done, int total)>& progress) {
-    FullList list;
     const Walk walk = walkLibrary(libraryRoot);
     const int total = int(walk.sections.size());
-    int done = 0;
-    for (const QString& section : walk.sections) {
-        const QString own = PruneSectionSettings(section, &list.deleted);
-        if (!own.isEmpty()) {
-            const QString folder = QFileInfo(section).fileName();
-            QList<BookRow> rows = SectionSettings::read(own).rows;
-            if (list.rows.isEmpty())
-                list.rows.reserve(rows.size() * total);
-            for (BookRow& row : rows) {
-                row.folder = folder;
-                row.picture = 0;
-                list.rows.append(std::move(row));
-            }
-        }
+    const int half = total / 2;
+    // The second half of the sections is read beside the first, on a thread of its own (here
+    // afterwards when no thread can be had); progress is reported from the caller's thread only.
+    std::atomic<int> done = 0;
+    auto second = std::async(std::launch::async | std::launch::deferred, [&] {
+        return listSections(walk.sections, half, total, total - half, done, {});
+    });
+    const auto report = [&] {
         if (progress)
-            progress(++done, total);
-    }
+            progress(done, total);
+    };
+    FullList list = listSections(walk.sections, 0, half, total, done, report);
+    while (second.wait_for(std::chrono::milliseconds(50)) == std::future_status::timeout)
+        report();
+    FullList rest = second.get();
+    list.rows.append(std::move(rest.rows));
+    list.deleted += rest.deleted;
+    if (total > 0)
+        report();
     return list;
 }
 

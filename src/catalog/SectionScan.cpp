@@ -1,6 +1,7 @@
 #include "SectionScan.h"
 
 #include "BookFile.h"
+#include "FolderEntries.h"
 #include "Paths.h"
 
 #include "RegularFile.h"
@@ -8,40 +9,17 @@
 #include <QFile>
 
 #include <algorithm>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace {
 
 bool isBookFileName(QByteArrayView name) {
-    const auto endsWith = [&](QByteArrayView suffix) {
-        return name.size() >= suffix.size() &&
-               name.last(suffix.size()).compare(suffix, Qt::CaseInsensitive) == 0;
-    };
-    return endsWith(".htm") || endsWith(".html");
+    return endsWithCaseFree(name, ".htm") || endsWithCaseFree(name, ".html");
 }
 
-// Calls f(name) for every entry of the folder with a book file name that is not a folder (a
-// link counts as what it leads to; a dangling one is not a folder). Hidden entries included.
+// Calls f(name) for every entry of the folder with a book file name that is not a folder.
 template <typename F> void forEachBookEntry(const QString& folder, F f) {
-    const QByteArray native = QFile::encodeName(folder);
-    DIR* dir = ::opendir(native.constData());
-    if (!dir)
-        return;
-    const int dirFd = ::dirfd(dir);
-    while (const dirent* e = ::readdir(dir)) {
-        const QByteArrayView name(e->d_name);
-        if (e->d_type == DT_DIR || !isBookFileName(name))
-            continue;
-        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-            struct stat st;
-            if (::fstatat(dirFd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode))
-                continue;
-        }
-        f(name);
-    }
-    ::closedir(dir);
+    forEachFileEntry(
+        folder, [](QByteArrayView name) { return isBookFileName(name); }, f);
 }
 
 // Names of the entries the scan lists, in name order.

@@ -22,12 +22,39 @@ QString fileFor(const QString& sectionPath) {
     return section + u'/' + QFileInfo(section).fileName() + QStringLiteral(".ini");
 }
 
-Contents parse(const QByteArray& bytes) {
-    Contents out;
-    out.found = true;
-    QStringList titles, authors, paths;
-    bool inLp = false, urlFound = false;
-    const char* s = bytes.constData();
+namespace {
+
+// The rows of the file's bytes appended to rows (and the URL into *url unless it is null):
+// the titles make the rows; the n-th author and path go to the n-th row, also when their lines
+// come before the title's.
+void parseInto(QByteArrayView bytes, QList<BookRow>& rows, QString* url) {
+    const qsizetype base = rows.size();
+    qsizetype authors = 0, paths = 0;
+    // Authors and paths met before their title: (row, value), rare.
+    QList<std::pair<qsizetype, QString>> early[2];
+    // The authors met last: a section's books often share one, and then share its text.
+    constexpr int kRecent = 16;
+    std::pair<QByteArrayView, QString> recent[kRecent];
+    int next = 0;
+    const auto authorOf = [&](QByteArrayView value) {
+        for (const auto& [bytes, text] : recent)
+            if (bytes.data() && bytes == value)
+                return text;
+        recent[next] = {value, Cp1251::decode(value)};
+        const QString& text = recent[next].second;
+        next = (next + 1) % kRecent;
+        return text;
+    };
+    const auto place = [&](int kind, qsizetype& count, QByteArrayView value) {
+        const qsizetype row = base + count++;
+        QString text = kind == 0 ? authorOf(value) : Cp1251::decode(value);
+        if (row < rows.size())
+            (kind == 0 ? rows[row].author : rows[row].path) = std::move(text);
+        else
+            early[kind].append({row, std::move(text)});
+    };
+    bool inLp = false, urlFound = url == nullptr;
+    const char* s = bytes.data();
     const qsizetype n = bytes.size();
     // Lines end at CR, LF or CR LF; each value is decoded straight from the file's bytes.
     for (qsizetype start = 0; start < n;) {
@@ -38,13 +65,15 @@ Contents parse(const QByteArray& bytes) {
         start = end + (end + 1 < n && s[end] == '\r' && s[end + 1] == '\n' ? 2 : 1);
         if (line.isEmpty())
             continue;
-        QStringList* list = nullptr;
-        if (line.at(0) == 'L')
-            list = line.size() > 1 && line.at(1) == 'd' ? &paths : &titles;
-        else if (line.at(0) == 'P')
-            list = &authors;
-        if (list) {
-            list->append(Cp1251::decode(line.sliced(line.indexOf('=') + 1)));
+        const char first = line.at(0);
+        if (first == 'L' || first == 'P') {
+            const QByteArrayView value = line.sliced(line.indexOf('=') + 1);
+            if (first == 'P')
+                place(0, authors, value);
+            else if (line.size() > 1 && line.at(1) == 'd')
+                place(1, paths, value);
+            else
+                rows.emplace_back().caption = Cp1251::decode(value);
             continue;
         }
         // The few other lines: a section header, perhaps the URL (a line that starts with L or
@@ -62,14 +91,29 @@ Contents parse(const QByteArray& bytes) {
         const qsizetype eq = text.indexOf(u'=');
         if (inLp && eq > 0 &&
             text.left(eq).trimmed().compare(QLatin1String("URL"), Qt::CaseInsensitive) == 0) {
-            out.url = text.mid(eq + 1).trimmed();
+            *url = text.mid(eq + 1).trimmed();
             urlFound = true;
         }
     }
-    out.rows = rowsFromColumns(titles, authors, paths);
+    for (int kind = 0; kind < 2; ++kind)
+        for (auto& [row, text] : early[kind])
+            if (row < rows.size())
+                (kind == 0 ? rows[row].author : rows[row].path) = std::move(text);
+}
+
+} // namespace
+
+Contents parse(const QByteArray& bytes) {
+    Contents out;
+    out.found = true;
+    parseInto(bytes, out.rows, &out.url);
     for (BookRow& row : out.rows)
         row.picture = row.caption == kMissingTitleCaption ? 1 : 0;
     return out;
+}
+
+void appendRows(QByteArrayView bytes, QList<BookRow>& rows) {
+    parseInto(bytes, rows, nullptr);
 }
 
 Contents read(const QString& file) {

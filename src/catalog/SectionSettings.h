@@ -2,6 +2,7 @@
 
 #include "BookRow.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -32,6 +33,8 @@ Contents parse(const QByteArray& bytes);
 QList<BookRow> readRows(const QString& file);
 // The same from the file's bytes.
 QList<BookRow> parseRows(const QByteArray& bytes);
+// The rows of the file's bytes as parseRows gives them, appended to rows, with picture 0.
+void appendRows(QByteArrayView bytes, QList<BookRow>& rows);
 // [Lp] URL, found as the settings reader finds it (section and key names in any case, blanks
 // around them and around the value ignored, the first URL of the first [Lp] that has one);
 // empty when the key or the file is missing.

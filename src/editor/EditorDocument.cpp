@@ -2,6 +2,8 @@
 
 #include "Cp1251.h"
 #include "IoError.h"
+#include "LargeMemory.h"
+#include "RegularFile.h"
 #include "TextFile.h"
 
 #include <QFile>
@@ -13,127 +15,153 @@
 namespace EditorText {
 
 namespace {
-const std::array<char16_t, 256>& charTable() {
-    static const std::array<char16_t, 256> table = [] {
-        std::array<char16_t, 256> t{};
-        for (int b = 0; b < 256; ++b)
-            t[b] = Cp1251::charOf(static_cast<unsigned char>(b)).unicode();
-        return t;
-    }();
-    return table;
-}
+
+// Decodes 1251 bytes into text as they come, a piece at a time: CR LF, CR and LF each become
+// "\n", also a CR LF split between two pieces.
+class TextDecoder {
+public:
+    explicit TextDecoder(char16_t* out = nullptr) : start_(out), d_(out) {}
+
+    void feed(QByteArrayView bytes) {
+        const char* s = bytes.data();
+        const qsizetype n = bytes.size();
+        qsizetype i = afterCr_ && n > 0 && s[0] == '\n' ? 1 : 0;
+        afterCr_ = false;
+        while (i < n) {
+            // The run up to the next CR in one go; LF needs no change.
+            const auto* cr = static_cast<const char*>(std::memchr(s + i, '\r', size_t(n - i)));
+            const qsizetype end = cr ? cr - s : n;
+            Cp1251::decodeTo(s + i, end - i, d_);
+            d_ += end - i;
+            if (!cr)
+                break;
+            *d_++ = u'\n';
+            i = end + 1;
+            if (i == n)
+                afterCr_ = true;
+            else if (s[i] == '\n')
+                ++i;
+        }
+    }
+
+    // The length of the text written, a final line break left out.
+    qsizetype length() const {
+        const qsizetype j = d_ - start_;
+        return j > 0 && start_[j - 1] == u'\n' ? j - 1 : j;
+    }
+
+private:
+    char16_t* start_;
+    char16_t* d_;
+    bool afterCr_ = false;
+};
+
+// Encodes the text a piece at a time into buffers of its own, every line ended with CR LF.
+class TextEncoder {
+public:
+    explicit TextEncoder(QStringView text) : text_(text) {}
+
+    // The next piece (valid until the next call); empty when the text is done.
+    QByteArrayView next() {
+        const char16_t* s = text_.utf16();
+        const qsizetype n = text_.size();
+        if (i_ == n)
+            return {};
+        qsizetype limit = std::min(n, i_ + kChars);
+        if (limit < n && QChar::isHighSurrogate(s[limit - 1]) && QChar::isLowSurrogate(s[limit]))
+            ++limit; // a pair stays whole: it is one "&#N;"
+        // The piece's bytes, then each LF made CR LF on the way into the piece given out.
+        bytes_.resize(0);
+        Cp1251::encodeAppend(text_.sliced(i_, limit - i_), bytes_);
+        i_ = limit;
+        buffer_.resize(2 * bytes_.size() + 2);
+        const char* from = bytes_.constData();
+        const char* const end = from + bytes_.size();
+        char* d = buffer_.data();
+        while (from < end) {
+            const auto* lf = static_cast<const char*>(std::memchr(from, '\n', size_t(end - from)));
+            const qsizetype run = (lf ? lf : end) - from;
+            std::memcpy(d, from, size_t(run));
+            d += run;
+            if (!lf)
+                break;
+            *d++ = '\r';
+            *d++ = '\n';
+            from = lf + 1;
+        }
+        if (i_ == n) { // the last line's break
+            *d++ = '\r';
+            *d++ = '\n';
+        }
+        return QByteArrayView(buffer_.constData(), d - buffer_.constData());
+    }
+
+private:
+    static constexpr qsizetype kChars = 256 * 1024;
+    QStringView text_;
+    qsizetype i_ = 0;
+    QByteArray bytes_;
+    QByteArray buffer_;
+};
+
 } // namespace
 
 QString fromBytes(QByteArrayView bytes) {
-    const auto& table = charTable();
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    const qsizetype n = bytes.size();
-    QString out(n, Qt::Uninitialized);
-    char16_t* const start = reinterpret_cast<char16_t*>(out.data());
-    char16_t* d = start;
-    qsizetype i = 0;
-    while (i < n) {
-        // The run up to the next CR in one tight loop; LF needs no change.
-        const auto* cr = static_cast<const unsigned char*>(std::memchr(s + i, '\r', n - i));
-        const qsizetype end = cr ? cr - s : n;
-        for (qsizetype k = i; k < end; ++k)
-            *d++ = table[s[k]];
-        if (!cr)
-            break;
-        *d++ = u'\n';
-        i = end + 1;
-        if (i < n && s[i] == '\n')
-            ++i;
-    }
-    qsizetype j = d - start;
-    if (j > 0 && start[j - 1] == u'\n')
-        --j;
-    out.truncate(j);
+    QString out(bytes.size(), Qt::Uninitialized);
+    TextDecoder decoder(reinterpret_cast<char16_t*>(out.data()));
+    decoder.feed(bytes);
+    out.truncate(decoder.length());
     return out;
 }
 
-namespace {
-
-constexpr qint16 kLineBreak = -2;
-
-// The 1251 byte of every UTF-16 unit, -1 where the code page has none, kLineBreak for "\n".
-const std::array<qint16, 65536>& byteTable() {
-    static const auto* table = [] {
-        auto* t = new std::array<qint16, 65536>;
-        for (int u = 0; u < 65536; ++u)
-            (*t)[u] = static_cast<qint16>(Cp1251::byteOf(QChar(static_cast<char16_t>(u))));
-        (*t)[u'\n'] = kLineBreak;
-        return t;
-    }();
-    return *table;
-}
-
-// The rest of the text from i, slowly: characters 1251 cannot hold become "&#N;".
-void appendRest(QByteArray& out, QStringView text, qsizetype i) {
-    const qsizetype n = text.size();
-    while (i < n) {
-        qsizetype j = i;
-        while (j < n && text[j] != u'\n')
-            ++j;
-        out.append(Cp1251::encode(text.sliced(i, j - i)));
-        if (j < n)
-            out.append("\r\n", 2);
-        i = j + 1;
-    }
-    out.append("\r\n", 2);
-}
-
-} // namespace
-
 QByteArray toBytes(QStringView text) {
-    if (text.isEmpty())
-        return {};
-    const auto& table = byteTable();
-    const qsizetype n = text.size();
-    // Room for a CR LF in place of every character; cut to size at the end.
-    QByteArray out(2 * n + 2, Qt::Uninitialized);
-    char* const start = out.data();
-    char* d = start;
-    const char16_t* s = text.utf16();
-    for (qsizetype i = 0; i < n; ++i) {
-        const int b = table[s[i]];
-        if (b == kLineBreak) {
-            *d++ = '\r';
-            *d++ = '\n';
-            continue;
-        }
-        if (b < 0) {
-            out.truncate(d - start);
-            appendRest(out, text, i);
-            return out;
-        }
-        *d++ = static_cast<char>(b);
-    }
-    *d++ = '\r';
-    *d++ = '\n';
-    out.truncate(d - start);
+    QByteArray out;
+    TextEncoder encoder(text);
+    for (QByteArrayView piece = encoder.next(); !piece.isEmpty(); piece = encoder.next())
+        out.append(piece);
     return out;
 }
 
 QString read(const QString& path) {
-    return fromBytes(TextFile::readBytes(path));
+    // Straight from the file into the text through a small buffer: no copy of the file's
+    // bytes is made, and the text's memory is touched once.
+    QString out;
+    TextDecoder decoder;
+    const RegularFile::Result r = RegularFile::readPieces(
+        path,
+        [&](qint64 size) {
+            out = QString(size, Qt::Uninitialized);
+            LargeMemory::preferHugePages(out.data(), size * qsizetype(sizeof(QChar)));
+            decoder = TextDecoder(reinterpret_cast<char16_t*>(out.data()));
+        },
+        [&](QByteArrayView piece) { decoder.feed(piece); });
+    if (r.status != RegularFile::Status::Ok)
+        throw IoError(path, RegularFile::message(r));
+    out.truncate(decoder.length());
+    return out;
 }
 
 void write(const QString& path, QStringView text) {
-    TextFile::writeBytes(path, toBytes(text));
+    TextEncoder encoder(text);
+    TextFile::writePieces(path, [&] { return encoder.next(); });
 }
 
 void writeWorkingCopy(const QString& path, QStringView text) {
-    const QByteArray bytes = toBytes(text);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw IoError(path, f.errorString());
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
+    const auto fail = [&] {
         const QString err = f.errorString();
         f.close();
         f.remove();
         throw IoError(path, err);
-    }
+    };
+    TextEncoder encoder(text);
+    for (QByteArrayView piece = encoder.next(); !piece.isEmpty(); piece = encoder.next())
+        if (f.write(piece.data(), piece.size()) != piece.size())
+            fail();
+    if (!f.flush())
+        fail();
 }
 
 qsizetype toCrlf(QStringView text, qsizetype pos) {

@@ -1,6 +1,11 @@
 #include "Cp1251.h"
 
 #include <array>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -18,20 +23,36 @@ constexpr char16_t kHigh[64] = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // B8
 };
 
+// The pages of Unicode that hold the code page's characters above ASCII.
+int pageOf(char16_t u) {
+    switch (u >> 8) {
+    case 0x00:
+        return 0;
+    case 0x04:
+        return 1;
+    case 0x20:
+        return 2;
+    case 0x21:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
 struct Tables {
     std::array<char16_t, 256> toUnicode{};
     std::array<unsigned char, 256> lower{};
-    // Reverse map for U+0400-U+04FF and the few punctuation marks elsewhere.
-    std::array<short, 0x100> cyrillic{}; // index: code - 0x400
+    // The byte of each character of those pages, -1 where the code page has none.
+    std::array<std::array<short, 256>, 4> reverse{};
     Tables() {
         for (int b = 0; b < 256; ++b) {
             char16_t u = b < 0x80 ? char16_t(b) : b < 0xC0 ? kHigh[b - 0x80] : char16_t(0x350 + b);
             toUnicode[b] = u;
         }
-        cyrillic.fill(-1);
-        for (int b = 0x80; b < 256; ++b)
-            if (toUnicode[b] >= 0x400 && toUnicode[b] < 0x500)
-                cyrillic[toUnicode[b] - 0x400] = short(b);
+        for (auto& page : reverse)
+            page.fill(-1);
+        for (int b = 0; b < 256; ++b)
+            reverse[pageOf(toUnicode[b])][toUnicode[b] & 0xFF] = short(b);
         for (int b = 0; b < 256; ++b)
             lower[b] = static_cast<unsigned char>(b);
         for (int b = 'A'; b <= 'Z'; ++b)
@@ -46,8 +67,8 @@ struct Tables {
                 l = char16_t(u + 0x50);
             else if (u == 0x490)
                 l = 0x491;
-            if (l && cyrillic[l - 0x400] >= 0)
-                lower[b] = static_cast<unsigned char>(cyrillic[l - 0x400]);
+            if (l && reverse[1][l & 0xFF] >= 0)
+                lower[b] = static_cast<unsigned char>(reverse[1][l & 0xFF]);
         }
     }
 };
@@ -55,6 +76,13 @@ struct Tables {
 const Tables& tables() {
     static const Tables t;
     return t;
+}
+
+int byteIn(const Tables& t, char16_t u) {
+    if (u < 0x80)
+        return u;
+    const int page = pageOf(u);
+    return page < 0 ? -1 : t.reverse[page][u & 0xFF];
 }
 
 } // namespace
@@ -66,44 +94,118 @@ QChar charOf(unsigned char b) {
 }
 
 int byteOf(QChar c) {
-    const char16_t u = c.unicode();
-    if (u < 0x80)
-        return u;
-    if (u >= 0x400 && u < 0x500)
-        return tables().cyrillic[u - 0x400];
-    for (int i = 0; i < 64; ++i)
-        if (kHigh[i] == u)
-            return 0x80 + i;
-    return -1;
+    return byteIn(tables(), c.unicode());
+}
+
+void decodeTo(const char* bytes, qsizetype n, char16_t* out) {
+    const auto& t = tables().toUnicode;
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes);
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time while they are ASCII (as they are) or А-я (0xC0-0xFF, U+0410
+    // on); a block with any other byte goes through the table.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i belowC0 = _mm_set1_epi8(char(0xBF));
+    const __m128i shift = _mm_set1_epi16(0x350);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        // As signed bytes, 0x80-0xBF are the ones not above 0xBF.
+        if (_mm_movemask_epi8(_mm_cmpgt_epi8(v, belowC0)) != 0xFFFF) {
+            for (qsizetype k = i; k < i + 16; ++k)
+                out[k] = t[s[k]];
+            continue;
+        }
+        const __m128i cyrillic = _mm_cmplt_epi8(v, zero);
+        const __m128i lo =
+            _mm_add_epi16(_mm_unpacklo_epi8(v, zero),
+                          _mm_and_si128(_mm_unpacklo_epi8(cyrillic, cyrillic), shift));
+        const __m128i hi =
+            _mm_add_epi16(_mm_unpackhi_epi8(v, zero),
+                          _mm_and_si128(_mm_unpackhi_epi8(cyrillic, cyrillic), shift));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), hi);
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = t[s[i]];
+}
+
+qsizetype encodeTo(const char16_t* text, qsizetype n, char* out) {
+    const Tables& t = tables();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen chars at a time while each is ASCII or А-я; other blocks char by char.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i notAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i notCyrillic = _mm_set1_epi16(short(0xFFC0));
+    const __m128i base = _mm_set1_epi16(0x410);
+    const __m128i shift = _mm_set1_epi16(0x350);
+    const auto cyrillicOf = [&](__m128i v) {
+        return _mm_cmpeq_epi16(_mm_and_si128(_mm_sub_epi16(v, base), notCyrillic), zero);
+    };
+    while (i + 16 <= n) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 8));
+        const __m128i cyrA = cyrillicOf(a);
+        const __m128i cyrB = cyrillicOf(b);
+        const __m128i ok =
+            _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi16(_mm_and_si128(a, notAscii), zero), cyrA),
+                          _mm_or_si128(_mm_cmpeq_epi16(_mm_and_si128(b, notAscii), zero), cyrB));
+        if (_mm_movemask_epi8(ok) != 0xFFFF) {
+            for (const qsizetype end = i + 16; i < end; ++i) {
+                const int c = byteIn(t, text[i]);
+                if (c < 0)
+                    return i;
+                out[i] = char(c);
+            }
+            continue;
+        }
+        const __m128i lo = _mm_sub_epi16(a, _mm_and_si128(cyrA, shift));
+        const __m128i hi = _mm_sub_epi16(b, _mm_and_si128(cyrB, shift));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+        i += 16;
+    }
+#endif
+    for (; i < n; ++i) {
+        const int c = byteIn(t, text[i]);
+        if (c < 0)
+            return i;
+        out[i] = char(c);
+    }
+    return n;
 }
 
 QString decode(QByteArrayView bytes) {
-    const auto& t = tables().toUnicode;
     QString out(bytes.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (qsizetype i = 0, n = bytes.size(); i < n; ++i)
-        d[i] = QChar(t[s[i]]);
+    decodeTo(bytes.data(), bytes.size(), reinterpret_cast<char16_t*>(out.data()));
     return out;
+}
+
+void encodeAppend(QStringView text, QByteArray& out) {
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype at = out.size();
+    out.resize(at + n);
+    for (qsizetype i = 0;;) {
+        const qsizetype done = encodeTo(s + i, n - i, out.data() + at);
+        at += done;
+        i += done;
+        if (i == n)
+            break;
+        char32_t code = s[i++];
+        if (QChar::isHighSurrogate(code) && i < n && QChar::isLowSurrogate(s[i]))
+            code = QChar::surrogateToUcs4(char16_t(code), s[i++]);
+        const QByteArray ref = "&#" + QByteArray::number(quint32(code)) + ';';
+        out.resize(at + ref.size() + (n - i));
+        std::memcpy(out.data() + at, ref.constData(), size_t(ref.size()));
+        at += ref.size();
+    }
+    out.truncate(at);
 }
 
 QByteArray encode(QStringView text) {
     QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
-        const QChar c = text[i];
-        const int b = byteOf(c);
-        if (b >= 0) {
-            out.append(char(b));
-            continue;
-        }
-        char32_t code = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(c, text[i + 1]);
-            ++i;
-        }
-        out.append("&#").append(QByteArray::number(quint32(code))).append(';');
-    }
+    encodeAppend(text, out);
     return out;
 }
 

@@ -13,6 +13,15 @@ namespace Cp1251 {
 QString decode(QByteArrayView bytes);
 QByteArray encode(QStringView text);
 
+// The same for long texts, into memory the caller owns. decodeTo writes the n chars of n bytes.
+// encodeTo writes the byte of each char while the code page holds it and returns how many it
+// wrote: n, or the index of the first char that needs "&#N;" (encode does the rest). Runs of
+// ASCII and of А-я go a block at a time; a table serves the other bytes.
+void decodeTo(const char* bytes, qsizetype n, char16_t* out);
+qsizetype encodeTo(const char16_t* text, qsizetype n, char* out);
+// Appends what encode gives to out, reusing its room.
+void encodeAppend(QStringView text, QByteArray& out);
+
 // The byte of one char, or -1 when 1251 cannot hold it.
 int byteOf(QChar c);
 // The char of one byte.

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -24,6 +25,11 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
+    void reset(int fd) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
 
 private:
     int fd_;
@@ -33,10 +39,12 @@ private:
 
 namespace RegularFile {
 
-Result read(const QString& path, QByteArray& buffer) {
-    buffer.resize(0);
+namespace {
+
+// Opens the file for reading if it is a regular file: fd holds it and size its size then.
+Result openRegular(const QString& path, Fd& fd, qint64& size) {
     const QByteArray native = QFile::encodeName(path);
-    const Fd fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    fd.reset(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
         const int e = errno;
         if (e == ENOENT || e == ENOTDIR)
@@ -57,23 +65,66 @@ Result read(const QString& path, QByteArray& buffer) {
         return {Status::Folder, 0};
     if (!S_ISREG(st.st_mode))
         return {Status::NotRegular, 0};
-    const qint64 size = st.st_size;
+    size = st.st_size;
+    return {Status::Ok, 0};
+}
+
+// Reads up to n bytes, retrying when interrupted: the count, 0 at the end, -errno on failure.
+qint64 readSome(const Fd& fd, char* into, qint64 n) {
+    for (;;) {
+        const ssize_t r = ::read(fd.get(), into, size_t(n));
+        if (r >= 0)
+            return r;
+        if (errno != EINTR)
+            return -errno;
+    }
+}
+
+} // namespace
+
+Result read(const QString& path, QByteArray& buffer) {
+    buffer.resize(0);
+    Fd fd(-1);
+    qint64 size = 0;
+    const Result opened = openRegular(path, fd, size);
+    if (opened.status != Status::Ok)
+        return opened;
     buffer.resize(size);
     qint64 got = 0;
     while (got < size) {
-        const ssize_t r = ::read(fd.get(), buffer.data() + got, size_t(size - got));
+        const qint64 r = readSome(fd, buffer.data() + got, size - got);
         if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            const int e = errno;
             buffer.resize(0);
-            return {Status::Failed, e};
+            return {Status::Failed, int(-r)};
         }
         if (r == 0)
             break;
         got += r;
     }
     buffer.resize(got);
+    return {Status::Ok, 0};
+}
+
+Result readPieces(const QString& path, const std::function<void(qint64 size)>& sized,
+                  const std::function<void(QByteArrayView piece)>& piece) {
+    Fd fd(-1);
+    qint64 size = 0;
+    const Result opened = openRegular(path, fd, size);
+    if (opened.status != Status::Ok)
+        return opened;
+    sized(size);
+    // A buffer that stays in the cache while the pieces go through it.
+    constexpr qint64 kPiece = 256 * 1024;
+    QByteArray buffer(std::min(size, kPiece), Qt::Uninitialized);
+    for (qint64 left = size; left > 0;) {
+        const qint64 r = readSome(fd, buffer.data(), std::min(left, kPiece));
+        if (r < 0)
+            return {Status::Failed, int(-r)};
+        if (r == 0)
+            break;
+        piece(QByteArrayView(buffer.constData(), r));
+        left -= r;
+    }
     return {Status::Ok, 0};
 }
 

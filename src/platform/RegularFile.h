@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 // The one reader of book files and section settings files: it reads a regular file whole and
 // refuses everything else. The file is opened without blocking and checked once it is open, so
@@ -27,6 +30,14 @@ struct Result {
 // is taken when the file is opened: bytes added meanwhile are not read, a file cut short
 // meanwhile gives what it still holds.
 Result read(const QString& path, QByteArray& buffer);
+
+// Reads the file as read() does, a piece at a time through a small buffer of its own, for a
+// reader that turns a large file into something else as it goes: sized(size) once the file is
+// open (its size then), then piece() for each piece in order, together at most that size.
+// Nothing is called unless the file opened as a regular file; on a failure part way, the
+// pieces given so far are all there is.
+Result readPieces(const QString& path, const std::function<void(qint64 size)>& sized,
+                  const std::function<void(QByteArrayView piece)>& piece);
 
 // The message of an IoError for a result that is not Ok.
 QString message(const Result& result);

@@ -69,65 +69,25 @@ QString oneLine(const QString& text) {
     return out;
 }
 
-namespace {
-
-// The 1251 byte of every UTF-16 unit; 0 for a unit the code page cannot hold (U+0000 aside).
-const unsigned char* encodeTable() {
-    static const auto table = [] {
-        auto* t = new unsigned char[65536];
-        for (int u = 0; u < 65536; ++u) {
-            const int b = Cp1251::byteOf(QChar(char16_t(u)));
-            t[u] = b < 0 ? 0 : static_cast<unsigned char>(b);
-        }
-        return t;
-    }();
-    return table;
-}
-
-} // namespace
-
 QByteArray joinLines(const QStringList& lines) {
     qsizetype total = 0;
     for (const QString& l : lines)
         total += l.size() + 2;
-    // One pass into one buffer while every character has its byte; a line with a character
-    // written as "&#N;" sends the rest through the general encoder.
-    QByteArray out(total, Qt::Uninitialized);
-    const unsigned char* table = encodeTable();
-    char* d = out.data();
-    qsizetype at = 0;
-    qsizetype line = 0;
-    for (; line < lines.size(); ++line) {
-        const QString& l = lines.at(line);
-        const char16_t* s = reinterpret_cast<const char16_t*>(l.utf16());
-        const qsizetype n = l.size();
-        qsizetype i = 0;
-        for (; i < n; ++i) {
-            const unsigned char b = table[s[i]];
-            if (b == 0 && s[i] != 0)
-                break;
-            d[at + i] = char(b);
-        }
-        if (i < n)
-            break;
-        at += n;
-        d[at++] = '\r';
-        d[at++] = '\n';
+    QByteArray out;
+    out.reserve(total);
+    for (const QString& l : lines) {
+        Cp1251::encodeAppend(l, out);
+        out.append("\r\n", 2);
     }
-    out.truncate(at);
-    for (; line < lines.size(); ++line)
-        out.append(Cp1251::encode(lines.at(line))).append("\r\n");
     return out;
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
+void writePieces(const QString& path, const std::function<QByteArrayView()>& next) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw IoError(path, f.errorString());
-    constexpr qsizetype chunk = 1 << 20;
-    for (qsizetype at = 0; at < bytes.size(); at += chunk) {
-        const qsizetype size = std::min(chunk, bytes.size() - at);
-        if (f.write(bytes.constData() + at, size) != size) {
+    for (QByteArrayView piece = next(); !piece.isEmpty(); piece = next()) {
+        if (f.write(piece.data(), piece.size()) != piece.size()) {
             const QString err = f.errorString();
             f.cancelWriting();
             throw IoError(path, err);
@@ -135,6 +95,16 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     }
     if (!f.commit())
         throw IoError(path, f.errorString());
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    qsizetype at = 0;
+    writePieces(path, [&] {
+        const QByteArrayView piece =
+            QByteArrayView(bytes).sliced(at).first(std::min(kPieceSize, bytes.size() - at));
+        at += piece.size();
+        return piece;
+    });
 }
 
 void writeLines(const QString& path, const QStringList& lines) {

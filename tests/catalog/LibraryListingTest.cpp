@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace LibraryListing;
 
 namespace {
@@ -86,6 +88,44 @@ TEST(LibraryListing, FullListTakesRowsOfEverySectionWithItsFolderName) {
                                "Марк|ап.|01,Библия\\02,Новый\\k.htm|02,Новый|0",
                                "Матфей||01,Библия\\02,Новый\\m.htm|02,Новый|0",
                            }));
+}
+
+// The sections are read in two halves side by side: the rows still come in walk order, the
+// stray files of both halves are counted, and progress is reported from the caller's thread
+// only, up to every section done.
+TEST(LibraryListing, FullListKeepsWalkOrderAndReportsFromTheCallersThread) {
+    TempLibrary lib;
+    for (int c = 1; c <= 2; ++c)
+        for (int s = 1; s <= 4; ++s) {
+            const QString section = QStringLiteral("0%1,К/0%2,Р%1%2").arg(c).arg(s);
+            lib.mkdir(section);
+            QList<BookRow> rows;
+            for (int b = 0; b < s; ++b)
+                rows.append(bookRow(QStringLiteral("Книга %1").arg(b), QString(), section));
+            SectionSettings::writeRows(SectionSettings::fileFor(lib.path(section)), rows);
+            lib.write(section + QStringLiteral("/old.ini"), "");
+        }
+    QStringList expected;
+    for (const QString& section : walkLibrary(lib.root()).sections)
+        for (const BookRow& r : SectionSettings::readRows(SectionSettings::fileFor(section)))
+            expected << r.caption + u'|' + r.path;
+    const auto caller = std::this_thread::get_id();
+    QList<std::pair<int, int>> calls;
+    bool elsewhere = false;
+    const FullList list = fullList(lib.root(), [&](int done, int total) {
+        elsewhere = elsewhere || std::this_thread::get_id() != caller;
+        calls.append({done, total});
+    });
+    QStringList got;
+    for (const BookRow& r : list.rows)
+        got << r.caption + u'|' + r.path;
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(list.deleted, 8);
+    EXPECT_FALSE(elsewhere);
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_EQ(calls.last(), std::make_pair(8, 8));
+    for (qsizetype i = 1; i < calls.size(); ++i)
+        EXPECT_LE(calls.at(i - 1).first, calls.at(i).first);
 }
 
 TEST(LibraryListing, CleanUpAndThemeHidingMessages) {

@@ -1,4 +1,5 @@
 #include "SectionSettings.h"
+#include "Cp1251.h"
 #include "IniFile.h"
 #include "RegularFile.h"
 #include "TempLibrary.h"
@@ -52,6 +53,20 @@ TEST(SectionSettings, ReadsRowsByTheFirstLettersOfTheLines) {
         const QString file = lib.write(QStringLiteral("s.ini"), crlf(c.lines));
         EXPECT_EQ(SectionSettings::readRows(file), c.rows) << c.name;
     }
+}
+
+// Authors repeat within a section, many of them and out of turn: each row still gets its own.
+TEST(SectionSettings, RepeatedAuthorsGoToTheirRows) {
+    QByteArray bytes = "[Lp]\r\n";
+    for (int i = 0; i < 60; ++i)
+        bytes += "L" + QByteArray::number(i) + "=t\r\n";
+    for (int i = 0; i < 60; ++i)
+        bytes += "P" + QByteArray::number(i) + "=" +
+                 Cp1251::encode(QStringLiteral("Автор %1").arg(i * 7 % 23)) + "\r\n";
+    const QList<BookRow> rows = SectionSettings::parseRows(bytes);
+    ASSERT_EQ(rows.size(), 60);
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(rows.at(i).author, QStringLiteral("Автор %1").arg(i * 7 % 23)) << i;
 }
 
 TEST(SectionSettings, ReadsLfAndCrLineEndsAndMissingFile) {

@@ -84,6 +84,52 @@ TEST(TableOrder, ModelColumnsRemovalAndPersistentIndexes) {
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+// The model compares the first sixteen bytes of two keys at once and looks further only on a
+// tie: keys alike that far, keys that begin others (also where a NUL char follows), foreign
+// chars (compared as their "&#N;") and many equal keys come out as a stable sort by
+// compareCp1251 puts them, with every row moved to its place.
+TEST(TableOrder, KeysAlikeInTheirFirstBytesSortAsAStableSort) {
+    const QString stem = QStringLiteral("Творения святителя ");
+    const QString nul(QChar(0));
+    const QStringList titles = {
+        stem + QStringLiteral("Иоанна"),
+        stem + QStringLiteral("Василия"),
+        stem,
+        stem.left(8),
+        stem.left(8) + nul,
+        stem.left(16),
+        stem.left(16) + nul + QStringLiteral("б"),
+        nul,
+        QString(),
+        stem + QChar(0x4E00),
+        stem + QStringLiteral("&"),
+        stem + QStringLiteral("'"),
+        QStringLiteral("Ab"),
+        QStringLiteral("Ab") + nul + QStringLiteral("c"),
+        QStringLiteral("Ac"),
+    };
+    QList<BookRow> rows;
+    for (int i = 0; i < 300; ++i)
+        rows.append(bookRow(titles.at((i * 7) % titles.size()), QString::number(i % 4),
+                            QString::number(i)));
+    const auto sortedBy = [&rows](auto field) {
+        QList<BookRow> sorted = rows;
+        std::stable_sort(sorted.begin(), sorted.end(), [&](const BookRow& a, const BookRow& b) {
+            return compareCp1251(field(a), field(b)) < 0;
+        });
+        return sorted;
+    };
+    BookTableModel model;
+    model.setRows(rows);
+    EXPECT_TRUE(model.rows() == sortedBy([](const BookRow& r) { return r.caption; }));
+    model.sortBy(BookTableModel::AuthorColumn);
+    QList<BookRow> byAuthor = sortedBy([](const BookRow& r) { return r.caption; });
+    std::stable_sort(byAuthor.begin(), byAuthor.end(), [](const BookRow& a, const BookRow& b) {
+        return compareCp1251(a.author, b.author) < 0;
+    });
+    EXPECT_TRUE(model.rows() == byAuthor);
+}
+
 TEST(TableOrder, SortsTwentyThousandRowsByKeys) {
     QList<BookRow> rows;
     for (int i = 0; i < 20000; ++i)

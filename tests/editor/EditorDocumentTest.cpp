@@ -1,4 +1,5 @@
 #include "EditorDocument.h"
+#include "Cp1251.h"
 #include "IoError.h"
 #include "TempLibrary.h"
 #include "UndoStore.h"
@@ -28,6 +29,40 @@ TEST(EditorText, BytesRoundTripWithCrLfLines) {
     EXPECT_TRUE(EditorText::toBytes(u"").isEmpty());
     // What 1251 cannot hold becomes a numeric reference, never a question mark.
     EXPECT_EQ(EditorText::toBytes(u"\u263A\U0001F600"), QByteArray("&#9786;&#128512;\r\n"));
+}
+
+// Large files are read and written a piece at a time (256 KB of the file, 256 K chars of the
+// text): line breaks, a CR LF split between pieces and a pair of surrogates at a piece's edge
+// come out as a whole-file conversion gives them.
+TEST(EditorText, LargeFilesGoThroughInPiecesAsAWhole) {
+    TempLibrary lib;
+    constexpr qsizetype kPiece = 256 * 1024;
+    QByteArray file(3 * kPiece + 100, '\xE0'); // "а"
+    file.replace(kPiece - 1, 2, "\r\n");       // CR LF across the first edge
+    file[2 * kPiece - 1] = '\r';               // a lone CR at the second edge
+    file.replace(2 * kPiece + 10, 2, "\n\r");
+    const QString path = lib.write(QStringLiteral("big.htm"), file);
+    QString expected = Cp1251::decode(file);
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const QString text = EditorText::read(path);
+    EXPECT_TRUE(text == expected);
+    EXPECT_TRUE(EditorText::fromBytes(file) == expected);
+
+    // Surrogate pairs (one "&#N;" each) at and around the encoder's edges, overlapping so that
+    // lone high surrogates stand before a pair, and other foreign chars among the line breaks.
+    QString big = text;
+    for (const qsizetype at : {kPiece - 2, kPiece - 1, kPiece, 2 * kPiece - 1}) {
+        big[at] = QChar(0xD83D);
+        big[at + 1] = QChar(0xDE00);
+    }
+    big[kPiece + 5] = QChar(0x263A);
+    big[2 * kPiece + 11] = QChar(0x263A); // just after a line break
+    QByteArray bytes;
+    for (const QString& line : big.split(u'\n'))
+        bytes += Cp1251::encode(line) + "\r\n";
+    EditorText::write(path, big);
+    EXPECT_TRUE(lib.read(QStringLiteral("big.htm")) == bytes);
+    EXPECT_TRUE(EditorText::toBytes(big) == bytes);
 }
 
 TEST(EditorText, CrLfOffsetsCountTwoForALineBreak) {

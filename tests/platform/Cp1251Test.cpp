@@ -1,5 +1,7 @@
 #include "Cp1251.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,6 +19,50 @@ TEST(Cp1251, EveryByteRoundTrips) {
     EXPECT_EQ(Cp1251::encode(text), allBytes());
     for (int b = 0; b < 256; ++b)
         EXPECT_EQ(Cp1251::byteOf(Cp1251::charOf(static_cast<unsigned char>(b))), b) << b;
+}
+
+// Only the 256 chars of the table have a byte.
+TEST(Cp1251, NoOtherCharHasAByte) {
+    QList<int> byteOfChar(65536, -1);
+    for (int b = 0; b < 256; ++b)
+        byteOfChar[Cp1251::charOf(static_cast<unsigned char>(b)).unicode()] = b;
+    for (int u = 0; u < 65536; ++u)
+        ASSERT_EQ(Cp1251::byteOf(QChar(char16_t(u))), byteOfChar[u]) << "U+" << std::hex << u;
+}
+
+// Long texts go a block at a time: at every length and position, a byte or char that breaks
+// a block of ASCII and А-я converts as the one-char tables say, and a char the code page
+// cannot hold stops encodeTo exactly there.
+TEST(Cp1251, BlockConversionAgreesWithTheTableEverywhere) {
+    const unsigned char oddBytes[] = {0x00, '\n', 0x7F, 0x80, 0x98, 0xA8, 0xB8, 0xBF, 0xC0, 0xFF};
+    const char16_t foreign[] = {0x0080, 0x00FF, 0x03FF, 0x0400, 0x0450, 0x04FF, 0xD800, 0xFFFF};
+    for (int n = 1; n <= 40; ++n) {
+        QByteArray plain;
+        for (int k = 0; k < n; ++k)
+            plain.append(char(k % 2 ? 0xFF - k : 'A' + k)); // А-я and ASCII
+        for (int at = 0; at < n; ++at) {
+            for (const unsigned char odd : oddBytes) {
+                QByteArray bytes = plain;
+                bytes[at] = char(odd);
+                QString chars;
+                for (const char b : bytes)
+                    chars.append(Cp1251::charOf(static_cast<unsigned char>(b)));
+                ASSERT_EQ(Cp1251::decode(bytes), chars) << n << " " << at << " " << int(odd);
+                ASSERT_EQ(Cp1251::encode(chars), bytes) << n << " " << at << " " << int(odd);
+            }
+            const QString chars = Cp1251::decode(plain);
+            for (const char16_t c : foreign) {
+                QString text = chars;
+                text[at] = QChar(c);
+                QByteArray out(n, '?');
+                ASSERT_EQ(Cp1251::encodeTo(reinterpret_cast<const char16_t*>(text.utf16()), n,
+                                           out.data()),
+                          at)
+                    << n << " " << int(c);
+                ASSERT_EQ(out.left(at), plain.left(at));
+            }
+        }
+    }
 }
 
 TEST(Cp1251, DecodesKnownCharacters) {
