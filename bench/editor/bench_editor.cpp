@@ -27,6 +27,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace BenchTiming;
 
 namespace {
@@ -186,36 +188,35 @@ int main(int argc, char** argv) {
     report("load + save (document)", stats(ours), &catStats, "cat", 1.5);
     report("", stats(ours), &catSyncStats, "cat + sync", 0);
 
-    // The same load and save in its parts, timed by the steps of the atomic writer: the load,
-    // the save up to the last byte handed to the file set aside, and the commit (the flush to
-    // the disk and the rename).
+    // The same load and save in parts: the load, the save (flush to the disk and rename
+    // included), and for scale the flush alone: the saved bytes written again through a plain
+    // file, then synced to the disk.
     {
-        static QElapsedTimer clock;
-        static std::vector<double> steps;
-        TextFile::setStepHook([](int) { steps.push_back(double(clock.nsecsElapsed()) / 1e6); });
-        std::vector<double> load, write, commit, unflushed;
+        std::vector<double> load, save, flush, unflushed;
+        QFile savedFile(saved);
+        savedFile.open(QIODevice::ReadOnly);
+        const QByteArray bytes = savedFile.readAll();
+        const QString plain = dir + QStringLiteral("/plain.out");
         for (int r = 0; r <= runs; ++r) {
-            steps.clear();
-            clock.start();
-            double loaded = 0;
-            {
-                EditorDocument doc;
-                doc.load(page);
-                loaded = double(clock.nsecsElapsed()) / 1e6;
-                doc.saveTo(saved);
-            }
+            EditorDocument doc;
+            const double l = msOf([&] { doc.load(page); });
+            const double s = msOf([&] { doc.saveTo(saved); });
+            QFile out(plain);
+            out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            out.write(bytes);
+            out.flush();
+            const double f = msOf([&] { ::fdatasync(out.handle()); });
             if (r == 0)
                 continue;
-            load.push_back(loaded);
-            write.push_back(steps.at(steps.size() - 2) - loaded);
-            commit.push_back(steps.back() - steps.at(steps.size() - 2));
-            unflushed.push_back(steps.at(steps.size() - 2));
+            load.push_back(l);
+            save.push_back(s);
+            flush.push_back(f);
+            unflushed.push_back(l + s - f);
         }
-        TextFile::setStepHook(nullptr);
         report("  load", stats(load), &catStats, "cat", 0);
-        report("  save without the flush", stats(write), &catStats, "cat", 0);
-        report("  flush to disk + rename", stats(commit), &catStats, "cat", 0);
-        report("  load + save without the flush", stats(unflushed), &catStats, "cat", 1.5);
+        report("  save", stats(save), &catStats, "cat", 0);
+        report("  flush to disk of the same bytes", stats(flush), &catStats, "cat", 0);
+        report("  load + save less the flush", stats(unflushed), &catStats, "cat", 1.5);
     }
 
     // The panel: showing the page, Find through the text, typing, Replace all with the view.
