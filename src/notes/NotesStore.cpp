@@ -28,8 +28,10 @@ QString diaryTitle(const QDate& date, const QString& todayText) {
 }
 
 bool isSafeName(const QString& name) {
-    return !name.contains(u'/') && !name.contains(u'\\') && name != QStringLiteral(".") &&
-           name != QStringLiteral("..");
+    // A NUL would cut the name short on its way to the system (a rename to "a\0b" renames to
+    // "a", without the ".txt").
+    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0)) &&
+           name != QStringLiteral(".") && name != QStringLiteral("..");
 }
 
 QString notePath(const QString& folder, const QString& title) {

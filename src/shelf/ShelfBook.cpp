@@ -204,7 +204,7 @@ QString shelfName(const QString& title) {
     QString name = title;
     if (name.size() > 2 && name.at(2) == u'.')
         name.remove(0, 4);
-    for (QChar c : QStringLiteral("/\\:*?\"<>|"))
+    for (QChar c : QStringLiteral("/\\:*?\"<>|\0"))
         if (name.contains(c))
             return {};
     return name;

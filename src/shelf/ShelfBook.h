@@ -70,7 +70,8 @@ QStringList exportLines(const QStringList& lines, const QString& shelfLabel, con
 QString exportFileName(const QString& shelfLabel);
 
 // The shelf file name (without ".htm") of a main-table title: a numbering prefix "12. " is
-// dropped; empty when the name holds a character a file name cannot hold (/ \ : * ? " < > |).
+// dropped; empty when the name holds a character a file name cannot hold (/ \ : * ? " < > |
+// and NUL).
 QString shelfName(const QString& title);
 // Copies the library's book (source) to the shelf folder as shelfName(title) + ".htm". A copy
 // already there goes to the desktop trash first, with its notes; when it cannot, nothing is

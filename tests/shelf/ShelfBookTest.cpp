@@ -204,7 +204,7 @@ TEST(Shelf, NamesFromTitles) {
         {"Ответ: \"да\"", ""},
     };
     for (const auto& [title, name] : cases)
-        EXPECT_EQ(shelfName(QString::fromUtf8(title)), QString::fromUtf8(name)) << title;
+        EXPECT_EQ(shelfName(QString::fromUtf8(title)), QString::fromUtf8(name)) << title;    EXPECT_EQ(shelfName(QStringLiteral("Бытие") + QChar(0) + u'x'), QString());
 }
 
 // Copying again replaces the copy; the old one, with its notes, goes to the trash.
