@@ -29,7 +29,8 @@ QString storedText(const QString& text);
 enum class Made { Note, NoPassage, HasNote };
 // Makes a note on the passage: the first line holding the selection's first 30 characters gets
 // the four note lines around it. linkCount: the links of the loaded document, so the note's
-// number is linkCount + 1. The anchor of the new note goes to *anchor.
+// number is linkCount + 1, or the next one whose link the book does not hold yet. The anchor
+// of the new note goes to *anchor.
 Made makeNote(QStringList& lines, const QString& selection, int linkCount, QString* anchor);
 // Writes the editor's lines as the note's text ("line^^" each); false when the note is not
 // there (nothing changed).

@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     QStringList cleared = lines;
     RemoveSelectionEverywhere(cleared, typed, in.flag(0));
-    if (in.flag(0) && !typed.isEmpty() && !typed.contains(u'\n'))
+    if (in.flag(0) && !typed.isEmpty() && !typed.contains(u'\n') && !typed.contains(u'\r') &&
+        !typed.contains(QChar(0x2029)))
         for (const QString& line : cleared)
             require(!line.isEmpty(), "whole-line removal leaves no empty line");
 

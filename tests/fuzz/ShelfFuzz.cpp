@@ -26,9 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(ShelfBook::commentOf(lines.at(at + 3)) == ShelfBook::storedText(selection),
                 "a new note holds the selection");
         require(ShelfBook::saveNote(lines, anchor, noteText), "a made note can be saved");
+        // The stored form cannot tell "^^" typed, or a "^" before the line's end, from the
+        // line separator, nor "--&gt;" typed from a stored "-->".
         bool plain = true;
         for (const QString& l : noteText)
-            plain = plain && !l.contains(QStringLiteral("^^")) && !l.contains(QStringLiteral("--&gt;"));
+            plain = plain && !l.contains(QStringLiteral("^^")) && !l.endsWith(u'^') &&
+                    !l.contains(QStringLiteral("--&gt;"));
         const QStringList read = ShelfBook::noteLines(ShelfBook::commentOf(lines.at(at + 3)));
         require(!plain || read == noteText, "a saved note reads back as its lines");
         const qsizetype before = lines.size();
@@ -39,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     lines = book;
     if (ShelfBook::setBookmark(lines, selection)) {
-        require(lines.join(u'\n').contains(ShelfBook::kBookmarkLink), "the bookmark has its link");
+        require(lines.join(u'\n').contains(QStringLiteral("<a href=\"#Закладка\">")),
+                "the bookmark has its link");
         const QString key = selection.left(ShelfBook::kKeyLength);
         bool before = false;
         for (const QString& line : lines)

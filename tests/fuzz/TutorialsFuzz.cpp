@@ -13,7 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IniFile ini(file);
     QList<TutorialRow> rows = TutorialList::read(ini);
 
-    const QString address = in.text(2).remove(u'\r').remove(u'\n');
+    // The address of a page file, as the settings reader gives it back: without blanks around it.
+    const QString address = in.text(2).remove(u'\r').remove(u'\n').trimmed();
+    if (address.isEmpty())
+        return 0;
     const QString title = TutorialList::pageTitle(in.parts.at(1), address);
     require(!title.contains(u'\r') && !title.contains(u'\n'), "a page title is one line");
     TutorialList::add(rows, {title, address});

@@ -47,6 +47,14 @@ TEST(NotesStore, NamesThatLeaveTheirFolderAreRefused) {
     EXPECT_FALSE(isSafeName(QStringLiteral("b") + QChar(0) + u'c'));
     EXPECT_EQ(renameNote(note, QStringLiteral("b") + QChar(0) + u'c', &moved), Renamed::Unsafe);
     EXPECT_EQ(listNotes(lib.root()), (QList<Note>{{QStringLiteral("a"), note}}));
+    // A title starting with ":" is a name like any other, in its folder.
+    const QString colon = notePath(lib.root(), QStringLiteral(":b"));
+    EXPECT_EQ(colon, lib.path(QStringLiteral(":b.txt")));
+    writeNote(colon, {QStringLiteral("x")});
+    ASSERT_EQ(renameNote(colon, QStringLiteral(":c"), &moved), Renamed::Done);
+    EXPECT_EQ(moved, lib.path(QStringLiteral(":c.txt")));
+    EXPECT_EQ(listNotes(lib.root()).size(), 2);
+    EXPECT_TRUE(listNotes(lib.root()).contains(Note{QStringLiteral(":c"), moved}));
 }
 
 TEST(NotesStore, EditorTextAndFileLines) {
