@@ -6,8 +6,8 @@
 // The settings file format of the Windows program: "[Section]" lines followed by key=value
 // lines, 1251 text with CR LF. Sections and keys are found case-insensitively; writing keeps
 // the file's order and appends new sections and keys at the end; a line that was not written
-// is saved as it was read (a key line with blanks around its key keeps them). Booleans are written "1"/"0"
-// and read as true for any integer but 0; integers are signed decimal.
+// is saved as it was read (a key line with blanks around its key keeps them). Booleans are written
+// "1"/"0" and read as true for any integer but 0; integers are signed decimal.
 class IniFile {
 public:
     // Loads the file when it exists and can be read; a missing or unreadable file is empty.

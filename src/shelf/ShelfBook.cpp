@@ -138,8 +138,12 @@ bool setBookmark(QStringList& lines, const QString& selection) {
         // The passage is text, never the bookmark's own link: a target put into the link would
         // break it.
         const qsizetype link = at < 0 ? -1 : line.indexOf(linkStart);
-        if (link >= 0 && at < link + linkStart.size() && at + key.size() > link)
-            at = line.indexOf(key, link + linkStart.size());
+        if (link >= 0) {
+            const qsizetype close = line.indexOf(QLatin1StringView("</a>"), link);
+            const qsizetype end = close < 0 ? link + linkStart.size() : close + 4;
+            if (at < end && at + key.size() > link)
+                at = line.indexOf(key, end);
+        }
         if (at < 0)
             continue;
         line.insert(at, kBookmarkTarget);

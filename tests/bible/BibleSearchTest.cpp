@@ -136,9 +136,6 @@ TEST_F(BibleSearchRun, NothingFoundAndNoIndexWriteTheNotFoundPage) {
     writeIndex();
     EXPECT_EQ(BibleSearch::run(folder(), QStringLiteral("<b>"), {}), 0);
     EXPECT_EQ(page("FindResult.htm"), notFound);
-    // One verse a line: a text across a line break is found nowhere.
-    EXPECT_EQ(BibleSearch::run(folder(), QStringLiteral("земля.</p>\r\n<p>"), {}), 0);
-    EXPECT_EQ(page("FindResult.htm"), notFound);
     // The text a user typed goes into the summary as text, not as markup.
     EXPECT_TRUE(page("FindStart.htm")
                     .contains(QStringLiteral("<span class=fr4>&lt;b&gt;</span>: <span "
@@ -149,4 +146,7 @@ TEST_F(BibleSearchRun, NothingFoundAndNoIndexWriteTheNotFoundPage) {
                 "<html>\r\n<head>\r\n<link rel=\"stylesheet\" type=\"text/css\" "
                 "href=\"styles/theme.css\">\r\n<base target=\"top\">\r\n<title>Стартовая страница "
                 "поиска</title>\r\n")));
+    // One verse a line: a text across a line break is found nowhere.
+    EXPECT_EQ(BibleSearch::run(folder(), QStringLiteral("земля.</p>\r\n<p>"), {}), 0);
+    EXPECT_EQ(page("FindResult.htm"), notFound);
 }

@@ -1,6 +1,7 @@
 // The Bible import on any tab-separated text and superscriptions: a text it accepts keeps every
-// verse in order, and the search index written from it holds one line per verse whose verse
-// part, as the Bible search splits it, is the verse's text in 1251.
+// verse, each book and chapter once (a book is one page), and the search index written from it
+// holds one line per verse whose verse part, as the Bible search splits it, is the verse's text in
+// 1251.
 #include "BibleImport.h"
 #include "BibleSearch.h"
 #include "FuzzKit.h"
@@ -25,6 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (QByteArrayView line : FuzzKit::linesOf(in.parts.at(0)))
         lines += !line.isEmpty();
     require(t.verseCount() == lines, "one verse per line of the text");
+    QSet<int> bookNumbers;
+    for (const BibleImport::Book& b : t.books) {
+        QSet<int> chapterNumbers;
+        for (const BibleImport::Chapter& c : b.chapters)
+            chapterNumbers.insert(c.number);
+        require(chapterNumbers.size() == b.chapters.size(), "a chapter once in its book");
+        bookNumbers.insert(b.number);
+    }
+    require(bookNumbers.size() == t.books.size(), "a book once in the translation (one page)");
 
     const QString folder = FuzzKit::scratch() + QStringLiteral("/translation");
     QDir(folder).removeRecursively();

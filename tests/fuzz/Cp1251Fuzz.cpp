@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             code = QChar::surrogateToUcs4(c, wide.at(++i));
         expected.append(QStringLiteral("&#%1;").arg(quint32(code)));
     }
-    require(Cp1251::decode(encoded) == expected, "text outside the code page written as references");
+    require(Cp1251::decode(encoded) == expected,
+            "text outside the code page written as references");
     return 0;
 }

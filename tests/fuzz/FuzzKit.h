@@ -135,8 +135,8 @@ struct Marking {
 // The searches' highlighting rule: the scan starts at the line's second byte; an occurrence
 // needs a byte after it and one before it from the sets (with whole words); after an accepted
 // one the scan goes on two bytes behind its end, after a rejected one, one byte behind.
-inline int highlightLine(QByteArrayView line, QByteArrayView needle, const Marking& m,
-                         qint64 first, QByteArray& out) {
+inline int highlightLine(QByteArrayView line, QByteArrayView needle, const Marking& m, qint64 first,
+                         QByteArray& out) {
     const qsizetype L = needle.size();
     qsizetype copied = 0, scan = 1;
     int k = 0;

@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AppendSplitAtBreaks(lines, page);
 
     const QString split = SplitBeforeTags(page);
-    require(QString(split).remove(QStringLiteral("\r\n")) == QString(page).remove(QStringLiteral("\r\n")),
+    require(QString(split).remove(QStringLiteral("\r\n")) ==
+                QString(page).remove(QStringLiteral("\r\n")),
             "splitting only inserts breaks");
 
     QStringList lowered = lines;

@@ -14,7 +14,8 @@ namespace {
 QList<QPair<QString, QString>> keysOf(const QByteArray& bytes) {
     QList<QPair<QString, QString>> keys;
     QString section;
-    for (const QString& line : Cp1251::decode(bytes).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+    for (const QString& line :
+         Cp1251::decode(bytes).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
         const QString t = line.trimmed();
         if (t.startsWith(u'[') && t.endsWith(u']'))
             section = t.mid(1, t.size() - 2).trimmed();
@@ -61,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(written.readString(section, key, {}) == value.trimmed(),
             "a written value is read back");
     for (const auto& [s, k] : keys)
-        if (s.compare(section, Qt::CaseInsensitive) != 0 || k.compare(key, Qt::CaseInsensitive) != 0)
+        if (s.compare(section, Qt::CaseInsensitive) != 0 ||
+            k.compare(key, Qt::CaseInsensitive) != 0)
             require(written.readString(s, k, QStringLiteral("-")) ==
                         again.readString(s, k, QStringLiteral("-")),
                     "writing one key leaves the others");

@@ -8,7 +8,6 @@
 
 using FuzzKit::require;
 
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const FuzzKit::Input in(data, size, 2);
     const QByteArray needle = in.parts.at(0), book = in.parts.at(1);
@@ -21,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ByteScanLimitWidth(bits);
         const ByteFinder finder(needle, options.matchCase);
         for (qsizetype from : {qsizetype(0), qsizetype(1), book.size() / 2})
-            require(finder.find(book, from) == FuzzKit::naiveFind(book, from, needle, options.matchCase),
+            require(finder.find(book, from) ==
+                        FuzzKit::naiveFind(book, from, needle, options.matchCase),
                     "the finder finds what a naive scan finds");
     }
     ByteScanLimitWidth(512);
@@ -56,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QDir().mkpath(folder);
     const QString file = FuzzKit::scratch() + QStringLiteral("/book.htm");
     FuzzKit::writeFile(file, book);
-    const SearchOutcome outcome = RunSectionSearch({SearchBook{QStringLiteral("Книга"), file}},
-                                                   Cp1251::decode(needle), options, folder,
-                                                   QStringLiteral("Раздел"));
+    const SearchOutcome outcome =
+        RunSectionSearch({SearchBook{QStringLiteral("Книга"), file}}, Cp1251::decode(needle),
+                         options, folder, QStringLiteral("Раздел"));
     require(outcome.total == total, "the search counts the reference's occurrences");
     require(outcome.resultPages == entries / 100 + 1, "one result page per 100 entries");
     QFile copy(folder + QStringLiteral("/book.htm"));

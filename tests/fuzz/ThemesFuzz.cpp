@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString system = root + QStringLiteral("/system");
     const QString catalog = root + QStringLiteral("/01,Каталог");
     const QString section = catalog + QStringLiteral("/01,Раздел");
-    for (const QString& f : QStringList{system + QStringLiteral("/styles"), section,
-                                        catalog + QStringLiteral("/02,Другой"),
-                                        catalog + QStringLiteral("/styles")})
+    for (const QString& f :
+         QStringList{system + QStringLiteral("/styles"), section,
+                     catalog + QStringLiteral("/02,Другой"), catalog + QStringLiteral("/styles")})
         QDir().mkpath(f);
 
     QString name = QString::fromUtf8(in.parts.at(0)).left(40);
@@ -62,10 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "an applied theme lands in the section, hidden");
     // (A name ending in CR cannot be told from a line ended by CR LF: it is kept without it.)
     for (QString n : listed(in.parts.at(2)))
-        require(HiddenAttribute::listedNames(section).contains(n) ||
-                    (n.endsWith(u'\r') &&
-                     HiddenAttribute::listedNames(section).contains(n.chopped(1))),
-                "hiding the theme keeps the names listed before");
+        require(
+            HiddenAttribute::listedNames(section).contains(n) ||
+                (n.endsWith(u'\r') && HiddenAttribute::listedNames(section).contains(n.chopped(1))),
+            "hiding the theme keeps the names listed before");
 
     FuzzKit::writeFile(catalog + QStringLiteral("/.hidden"), in.parts.at(3));
     const QStringList hidden = listed(in.parts.at(3));

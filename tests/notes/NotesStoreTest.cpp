@@ -40,7 +40,9 @@ TEST(NotesStore, NamesThatLeaveTheirFolderAreRefused) {
     for (const char* name : {"a/b", "..\\x", "..", ".", "/", "\\"})
         EXPECT_FALSE(isSafeName(QString::fromUtf8(name))) << name;
     for (const char* name : {"Новая заметка", "a.b", "...", "..a", "(26-12-06) 6 декабря 2026"})
-        EXPECT_TRUE(isSafeName(QString::fromUtf8(name))) << name;    // A NUL cuts the name short on its way to the system: a rename would lose the ".txt".
+        EXPECT_TRUE(isSafeName(QString::fromUtf8(name)))
+            << name; // A NUL cuts the name short on its way to the system: a rename would lose the
+                     // ".txt".
     TempLibrary lib;
     const QString note = lib.write(QStringLiteral("a.txt"), "x\r\n");
     QString moved;

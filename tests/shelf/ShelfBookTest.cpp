@@ -190,11 +190,12 @@ TEST(ShelfBookmark, NeverInsideItsLink) {
     QStringList lines = {QStringLiteral("<p>Заметка</p>"), QStringLiteral("<p>Слово > слово</p>")};
     ASSERT_TRUE(setBookmark(lines, QStringLiteral(">")));
     EXPECT_EQ(lines.at(1), kBookmarkLink);
-    EXPECT_EQ(lines.at(2), QStringLiteral("<p") + kBookmarkTarget + QStringLiteral(">Слово > слово</p>"));
+    EXPECT_EQ(lines.at(2),
+              QStringLiteral("<p") + kBookmarkTarget + QStringLiteral(">Слово > слово</p>"));
     lines = {QStringLiteral("<p>x</p>"), QStringLiteral("<a href=\"#Закладка\"></a> Закладка")};
     ASSERT_TRUE(setBookmark(lines, QStringLiteral("Закладка")));
-    EXPECT_EQ(lines.at(1),
-              QStringLiteral("<a href=\"#Закладка\"></a> ") + kBookmarkTarget + QStringLiteral("Закладка"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("<a href=\"#Закладка\"></a> ") + kBookmarkTarget +
+                               QStringLiteral("Закладка"));
 }
 
 TEST(ShelfExport, EveryCommentWithItsLines) {
@@ -230,8 +231,11 @@ TEST(Shelf, NamesFromTitles) {
         {"a\\b", ""},
         {"Ответ: \"да\"", ""},
     };
-    for (const auto& [title, name] : cases)
-        EXPECT_EQ(shelfName(QString::fromUtf8(title)), QString::fromUtf8(name)) << title;    EXPECT_EQ(shelfName(QStringLiteral("Бытие") + QChar(0) + u'x'), QString());
+    for (const auto& [title, name] : cases) {
+        EXPECT_EQ(shelfName(QString::fromUtf8(title)), QString::fromUtf8(name)) << title;
+    }
+    // A NUL would cut the file name short.
+    EXPECT_EQ(shelfName(QStringLiteral("Бытие") + QChar(0) + u'x'), QString());
 }
 
 // Copying again replaces the copy; the old one, with its notes, goes to the trash.
