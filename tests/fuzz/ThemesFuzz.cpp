@@ -60,12 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(fileBytes(section + QStringLiteral("/styles/theme.css")) == in.parts.at(1) &&
                 HiddenAttribute::isHidden(section + QStringLiteral("/styles")),
             "an applied theme lands in the section, hidden");
-    // (A name ending in CR cannot be told from a line ended by CR LF: it is kept without it.)
-    for (QString n : listed(in.parts.at(2)))
-        require(
-            HiddenAttribute::listedNames(section).contains(n) ||
-                (n.endsWith(u'\r') && HiddenAttribute::listedNames(section).contains(n.chopped(1))),
-            "hiding the theme keeps the names listed before");
+    // (A name ending in CR cannot be told from a line ended by CR LF: each save keeps it without
+    // one CR.)
+    const QStringList after = HiddenAttribute::listedNames(section);
+    for (QString n : listed(in.parts.at(2))) {
+        while (n.endsWith(u'\r') && !after.contains(n))
+            n.chop(1);
+        require(n.isEmpty() || after.contains(n), "hiding the theme keeps the names listed before");
+    }
 
     FuzzKit::writeFile(catalog + QStringLiteral("/.hidden"), in.parts.at(3));
     const QStringList hidden = listed(in.parts.at(3));
