@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int k = FuzzKit::highlightLine(parts.verse, searchable ? needle : QByteArrayView(),
                                              marking, 0, expected);
         require(BibleSearch::highlight(parts.verse, finder, marking.wholeWord, made) == k &&
-                    (!searchable || made == expected),
+                    made == expected,
                 "a verse is highlighted as the reference highlights it");
         total += k;
     }
