@@ -114,8 +114,10 @@ qint64 run(const QString& translationFolder, const QString& text, const Options&
     const qsizetype n = index.size();
     // Only lines that hold the text somewhere are split and highlighted: find the next
     // occurrence in the whole index, take its line, go on after that line.
+    // One verse a line: a text with a line break is found nowhere.
+    const bool searchable = !needle.isEmpty() && !needle.contains('\r') && !needle.contains('\n');
     qsizetype at = 0;
-    while (!needle.isEmpty() && at < n) {
+    while (searchable && at < n) {
         const qsizetype o = finder.find(d, n, at);
         if (o < 0)
             break;

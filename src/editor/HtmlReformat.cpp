@@ -96,8 +96,14 @@ void LowerCaseTags(QStringList& lines) {
                 continue;
             }
             qsizetype close = line.indexOf(u'>', open + 1);
-            if (close < 0)
-                break;
+            if (close < 0) {
+                // The "<" lowers nothing, but a comment that opens after it still opens.
+                if (comment < 0)
+                    break;
+                inComment = true;
+                from = comment + kOpen.size();
+                continue;
+            }
             if (comment >= 0 && comment < close)
                 close = comment - 1;
             QChar* p = line.data();

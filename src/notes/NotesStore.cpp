@@ -8,6 +8,20 @@
 
 namespace NotesStore {
 
+namespace {
+
+// The path of a name in a folder. (QDir::filePath takes a name starting with ":" for a path of
+// its own, a resource's, and gives it back alone: a note titled ":a" would be looked for and
+// written outside its folder.)
+QString inFolder(const QString& folder, const QString& name) {
+    QString base = QDir(folder).path();
+    if (!base.endsWith(u'/'))
+        base.append(u'/');
+    return base + name;
+}
+
+} // namespace
+
 QString noteTitle(const QString& fileName) {
     const qsizetype dot = fileName.indexOf(u'.');
     return dot < 0 ? fileName : fileName.left(dot);
@@ -18,7 +32,7 @@ QList<Note> listNotes(const QString& folder) {
     const QDir dir(folder);
     for (const QString& name :
          dir.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden | QDir::System))
-        out.append({noteTitle(name), dir.filePath(name)});
+        out.append({noteTitle(name), inFolder(folder, name)});
     return out;
 }
 
@@ -28,12 +42,14 @@ QString diaryTitle(const QDate& date, const QString& todayText) {
 }
 
 bool isSafeName(const QString& name) {
-    return !name.contains(u'/') && !name.contains(u'\\') && name != QStringLiteral(".") &&
-           name != QStringLiteral("..");
+    // A NUL would cut the name short on its way to the system (a rename to "a\0b" renames to
+    // "a", without the ".txt").
+    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0)) &&
+           name != QStringLiteral(".") && name != QStringLiteral("..");
 }
 
 QString notePath(const QString& folder, const QString& title) {
-    return QDir(folder).filePath(title + QStringLiteral(".txt"));
+    return inFolder(folder, title + QStringLiteral(".txt"));
 }
 
 QStringList textLines(const QString& text) {
@@ -73,7 +89,7 @@ Renamed renameNote(const QString& path, const QString& title, QString* newPath) 
 
 void dropNotes(const QStringList& paths, const QString& folder, bool move) {
     for (const QString& path : paths) {
-        const QString target = QDir(folder).filePath(QFileInfo(path).fileName());
+        const QString target = inFolder(folder, QFileInfo(path).fileName());
         if (QFileInfo(target) == QFileInfo(path))
             continue;
         if (move) {

@@ -27,8 +27,8 @@ QList<Note> listNotes(const QString& folder);
 // "(yy-mm-dd) " + the date as the date line writes it.
 QString diaryTitle(const QDate& date, const QString& todayText);
 
-// False for a typed title or folder name that would lead out of its folder: one holding "/" or
-// "\", or "." or "..".
+// False for a typed title or folder name that would lead out of its folder or that no file name
+// can hold: one holding "/", "\" or a NUL, or "." or "..".
 bool isSafeName(const QString& name);
 // The note file of a title in a folder.
 QString notePath(const QString& folder, const QString& title);

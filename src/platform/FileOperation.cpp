@@ -123,8 +123,10 @@ int countTree(const QFileInfo& fi) {
     return n;
 }
 
+// A backslash is a character of a name here (a folder may be named "a\b" on this system), not a
+// separator: only the "\*.*" of a pattern is read the Windows way.
 QString trimmedPath(const QString& path) {
-    QString p = QString(path).replace(u'\\', u'/');
+    QString p = path;
     while (p.size() > 1 && p.endsWith(u'/'))
         p.chop(1);
     return p;
@@ -132,8 +134,9 @@ QString trimmedPath(const QString& path) {
 
 // "folder/*.*" and "folder/*" stand for the folder's contents.
 bool splitPattern(const QString& source, QString* folder) {
-    const QString p = QString(source).replace(u'\\', u'/');
-    for (const QLatin1String suffix : {QLatin1String("/*.*"), QLatin1String("/*")}) {
+    const QString& p = source;
+    for (const QLatin1String suffix : {QLatin1String("/*.*"), QLatin1String("/*"),
+                                       QLatin1String("\\*.*"), QLatin1String("\\*")}) {
         if (p.endsWith(suffix)) {
             *folder = p.chopped(suffix.size());
             if (folder->isEmpty())

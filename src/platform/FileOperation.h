@@ -5,7 +5,7 @@
 
 // Copy, move, rename and delete of files and folders, in place of the Windows shell's file
 // operation. A source may be a list of paths, and "folder/*.*" (or "folder\*.*") stands for the
-// folder's contents, hidden entries included.
+// folder's contents, hidden entries included; any other backslash is a character of a name.
 //
 // Copy and move put the sources into the target folder (created when missing) when there are
 // several sources, a "*.*" source or the target is an existing folder; a single source with any

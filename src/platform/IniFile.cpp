@@ -27,11 +27,10 @@ IniFile::IniFile(const QString& path) : path_(path) {
         }
         const qsizetype eq = line.indexOf(u'=');
         Entry e;
+        e.raw = line;
         if (eq > 0 && !line.left(eq).trimmed().isEmpty()) {
             e.key = line.left(eq).trimmed();
             e.value = line.mid(eq + 1);
-        } else {
-            e.raw = line;
         }
         if (current)
             current->entries.append(e);
@@ -95,6 +94,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     for (Entry& e : s.entries)
         if (!e.key.isEmpty() && e.key.compare(key, Qt::CaseInsensitive) == 0) {
             e.value = value;
+            e.raw.clear();
             return;
         }
     // New keys go after the section's last key, before any trailing blank lines.
@@ -122,7 +122,7 @@ QByteArray IniFile::toBytes() const {
     for (const Section& s : sections_) {
         lines.append(u'[' + s.name + u']');
         for (const Entry& e : s.entries)
-            lines.append(e.key.isEmpty() ? e.raw : e.key + u'=' + e.value);
+            lines.append(e.key.isEmpty() || !e.raw.isEmpty() ? e.raw : e.key + u'=' + e.value);
     }
     return TextFile::joinLines(lines);
 }

@@ -5,8 +5,9 @@
 
 // The settings file format of the Windows program: "[Section]" lines followed by key=value
 // lines, 1251 text with CR LF. Sections and keys are found case-insensitively; writing keeps
-// the file's order and appends new sections and keys at the end. Booleans are written "1"/"0"
-// and read as true for any integer but 0; integers are signed decimal.
+// the file's order and appends new sections and keys at the end; a line that was not written
+// is saved as it was read (a key line with blanks around its key keeps them). Booleans are written
+// "1"/"0" and read as true for any integer but 0; integers are signed decimal.
 class IniFile {
 public:
     // Loads the file when it exists and can be read; a missing or unreadable file is empty.
@@ -36,7 +37,7 @@ private:
     struct Entry {
         QString key; // empty for a line that is not key=value
         QString value;
-        QString raw; // the line as read, for lines that are not key=value
+        QString raw; // the line as read; empty for a key written since, saved as key=value
     };
     struct Section {
         QString name;

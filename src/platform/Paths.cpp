@@ -146,7 +146,9 @@ QString resolveInside(const QString& root, const QString& relative) {
     QString real;
     for (;;) {
         const QFileInfo info(existing);
-        real = info.canonicalFilePath();
+        // (A path the system refuses, a name too long, has a "canonical" form that is the path
+        // itself, links unresolved: only a path that exists has a real place.)
+        real = info.exists() ? info.canonicalFilePath() : QString();
         if (!real.isEmpty())
             break;
         if (info.isSymLink())

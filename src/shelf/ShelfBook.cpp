@@ -69,7 +69,11 @@ Made makeNote(QStringList& lines, const QString& selection, int linkCount, QStri
         return Made::NoPassage;
     if (i > 0 && lines.at(i - 1).contains(kNoteHref))
         return Made::HasNote;
-    const int k = linkCount + 1;
+    // A book edited by hand may hold the link of that number already; the note would then be
+    // found at the other link, and saved over the other note's lines.
+    int k = linkCount + 1;
+    while (findNoteLink(lines, QStringLiteral("#Ls") + QString::number(k)) >= 0)
+        ++k;
     lines.insert(i, noteLinkLine(k));
     lines.insert(i + 2, QStringLiteral("<p>"));
     lines.insert(i + 3, kOpen + storedText(selection) + kClose + QStringLiteral("</p>"));
@@ -119,7 +123,8 @@ bool deleteNote(QStringList& lines, const QString& anchor) {
 }
 
 bool setBookmark(QStringList& lines, const QString& selection) {
-    if (firstLineWith(lines, QStringLiteral("<a href=\"#Закладка\">")) < 0)
+    const QString linkStart = QStringLiteral("<a href=\"#Закладка\">");
+    if (firstLineWith(lines, linkStart) < 0)
         lines.insert(std::min<qsizetype>(1, lines.size()), kBookmarkLink);
     for (QString& line : lines) {
         const qsizetype at = line.indexOf(kBookmarkTarget);
@@ -129,7 +134,16 @@ bool setBookmark(QStringList& lines, const QString& selection) {
     const QString key = selection.left(kKeyLength);
     bool found = false;
     for (QString& line : lines) {
-        const qsizetype at = line.indexOf(key);
+        qsizetype at = line.indexOf(key);
+        // The passage is text, never the bookmark's own link: a target put into the link would
+        // break it.
+        const qsizetype link = at < 0 ? -1 : line.indexOf(linkStart);
+        if (link >= 0) {
+            const qsizetype close = line.indexOf(QLatin1StringView("</a>"), link);
+            const qsizetype end = close < 0 ? link + linkStart.size() : close + 4;
+            if (at < end && at + key.size() > link)
+                at = line.indexOf(key, end);
+        }
         if (at < 0)
             continue;
         line.insert(at, kBookmarkTarget);
@@ -204,7 +218,7 @@ QString shelfName(const QString& title) {
     QString name = title;
     if (name.size() > 2 && name.at(2) == u'.')
         name.remove(0, 4);
-    for (QChar c : QStringLiteral("/\\:*?\"<>|"))
+    for (QChar c : QStringLiteral("/\\:*?\"<>|\0"))
         if (name.contains(c))
             return {};
     return name;

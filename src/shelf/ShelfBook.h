@@ -29,7 +29,8 @@ QString storedText(const QString& text);
 enum class Made { Note, NoPassage, HasNote };
 // Makes a note on the passage: the first line holding the selection's first 30 characters gets
 // the four note lines around it. linkCount: the links of the loaded document, so the note's
-// number is linkCount + 1. The anchor of the new note goes to *anchor.
+// number is linkCount + 1, or the next one whose link the book does not hold yet. The anchor
+// of the new note goes to *anchor.
 Made makeNote(QStringList& lines, const QString& selection, int linkCount, QString* anchor);
 // Writes the editor's lines as the note's text ("line^^" each); false when the note is not
 // there (nothing changed).
@@ -70,7 +71,8 @@ QStringList exportLines(const QStringList& lines, const QString& shelfLabel, con
 QString exportFileName(const QString& shelfLabel);
 
 // The shelf file name (without ".htm") of a main-table title: a numbering prefix "12. " is
-// dropped; empty when the name holds a character a file name cannot hold (/ \ : * ? " < > |).
+// dropped; empty when the name holds a character a file name cannot hold (/ \ : * ? " < > |
+// and NUL).
 QString shelfName(const QString& title);
 // Copies the library's book (source) to the shelf folder as shelfName(title) + ".htm". A copy
 // already there goes to the desktop trash, with its notes; when it cannot, nothing is copied.

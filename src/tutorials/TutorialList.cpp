@@ -45,12 +45,14 @@ QString pageTitle(QByteArrayView bytes, const QString& address) {
         oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
             .replace(u'\r', u' ')
             .replace(u'\n', u' ');
+        // The settings reader trims values, and a blank caption would end the list.
+        oneLine = oneLine.trimmed();
         if (!oneLine.isEmpty())
             return oneLine;
     }
-    QString name = address;
-    const qsizetype slash = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
-    return name.mid(slash + 1);
+    const qsizetype slash = std::max(address.lastIndexOf(u'/'), address.lastIndexOf(u'\\'));
+    const QString name = address.mid(slash + 1).trimmed();
+    return name.isEmpty() ? address.trimmed() : name;
 }
 
 bool add(QList<TutorialRow>& rows, const TutorialRow& row) {

@@ -24,7 +24,9 @@ QList<TutorialRow> read(const IniFile& ini);
 void write(IniFile& ini, const QList<TutorialRow>& rows);
 
 // The title of a page: the text between the first "<title>" and the first "</title>" (tags in
-// any case); without a title, or with an empty one, the file name of the address.
+// any case), on one line and without blanks around it; without a title, or with a blank one,
+// the file name of the address (the address when the name is blank), so that the caption
+// reads back from the settings file as it was written.
 QString pageTitle(QByteArrayView bytes, const QString& address);
 
 // Appends the row unless a row has the same caption (exact comparison); true when appended.

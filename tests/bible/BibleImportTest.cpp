@@ -34,8 +34,9 @@ TEST_F(BibleImportTest, TsvBecomesPagesWithAnchorsLinksAndTheIndex) {
                              "19\t3\t1\tГосподи! как умножились враги мои!\n"
                              "40\t1\t1\tРодословие Иисуса Христа, Сына Давидова, ѣ.\n")
                   .toUtf8());
+    // A book number whose key, counted in 32 bits, would wrap onto Psalm 3's.
     lib.write(QStringLiteral("in/headings.tsv"),
-              QStringLiteral("19\t3\t0\tПсалом Давида.\n").toUtf8());
+              QStringLiteral("19\t3\t0\tПсалом Давида.\n536870931\t3\t0\tЧужой.\n").toUtf8());
     const QList<Book> books = readTsv(lib.path(QStringLiteral("in/text.tsv")),
                                       lib.path(QStringLiteral("in/headings.tsv")));
     ASSERT_EQ(books.size(), 3);
@@ -70,6 +71,18 @@ TEST_F(BibleImportTest, TsvBecomesPagesWithAnchorsLinksAndTheIndex) {
 
     lib.write(QStringLiteral("in/bad.tsv"), "1\t1\tx\ttext\n");
     EXPECT_THROW(readTsv(lib.path(QStringLiteral("in/bad.tsv"))), IoError);
+}
+
+// A text not in order: a book or chapter that comes back goes on where it stopped, so its page
+// is written once, with every verse.
+TEST_F(BibleImportTest, TsvOutOfOrderKeepsEveryVerseOnItsPage) {
+    lib.write(QStringLiteral("in/text.tsv"), "1\t1\t1\ta\n2\t1\t1\tb\n1\t2\t1\tc\n1\t1\t2\td\n");
+    const QList<Book> books = readTsv(lib.path(QStringLiteral("in/text.tsv")));
+    ASSERT_EQ(books.size(), 2);
+    ASSERT_EQ(books[0].chapters.size(), 2);
+    EXPECT_EQ(books[0].chapters[0].verses.size(), 2);
+    EXPECT_EQ(books[0].chapters[0].verses[1].plain, QStringLiteral("d"));
+    EXPECT_EQ(books[1].number, 2);
 }
 
 TEST_F(BibleImportTest, ParallelPassagesLinkEachVerseAndCreditTheSource) {

@@ -146,4 +146,7 @@ TEST_F(BibleSearchRun, NothingFoundAndNoIndexWriteTheNotFoundPage) {
                 "<html>\r\n<head>\r\n<link rel=\"stylesheet\" type=\"text/css\" "
                 "href=\"styles/theme.css\">\r\n<base target=\"top\">\r\n<title>Стартовая страница "
                 "поиска</title>\r\n")));
+    // One verse a line: a text across a line break is found nowhere.
+    EXPECT_EQ(BibleSearch::run(folder(), QStringLiteral("земля.</p>\r\n<p>"), {}), 0);
+    EXPECT_EQ(page("FindResult.htm"), notFound);
 }

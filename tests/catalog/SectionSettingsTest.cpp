@@ -107,6 +107,13 @@ TEST(SectionSettings, UrlIsKeptByWriteUrlAndDroppedByWriteRows) {
     EXPECT_EQ(SectionSettings::readUrl(file), QString());
     EXPECT_FALSE(lib.read(QStringLiteral("s.ini")).contains("URL"));
     EXPECT_EQ(SectionSettings::readRows(file), rows);
+    // Setting the page rewrites no other line: one with a blank before its key is no row and
+    // stays none, blanks around a key stay.
+    const QByteArray odd = "[Lp]\r\n L0=not a row\r\nL0 = Бытие\r\nurl = old.htm\r\n";
+    lib.write(QStringLiteral("s.ini"), odd);
+    SectionSettings::writeUrl(file, QStringLiteral("new.htm"));
+    EXPECT_EQ(lib.read(QStringLiteral("s.ini")),
+              QByteArray("[Lp]\r\n L0=not a row\r\nL0 = Бытие\r\nurl=new.htm\r\n"));
 }
 
 // Showing a section reads its settings file once and takes rows and URL from that one read; the

@@ -40,7 +40,23 @@ TEST(NotesStore, NamesThatLeaveTheirFolderAreRefused) {
     for (const char* name : {"a/b", "..\\x", "..", ".", "/", "\\"})
         EXPECT_FALSE(isSafeName(QString::fromUtf8(name))) << name;
     for (const char* name : {"Новая заметка", "a.b", "...", "..a", "(26-12-06) 6 декабря 2026"})
-        EXPECT_TRUE(isSafeName(QString::fromUtf8(name))) << name;
+        EXPECT_TRUE(isSafeName(QString::fromUtf8(name)))
+            << name; // A NUL cuts the name short on its way to the system: a rename would lose the
+                     // ".txt".
+    TempLibrary lib;
+    const QString note = lib.write(QStringLiteral("a.txt"), "x\r\n");
+    QString moved;
+    EXPECT_FALSE(isSafeName(QStringLiteral("b") + QChar(0) + u'c'));
+    EXPECT_EQ(renameNote(note, QStringLiteral("b") + QChar(0) + u'c', &moved), Renamed::Unsafe);
+    EXPECT_EQ(listNotes(lib.root()), (QList<Note>{{QStringLiteral("a"), note}}));
+    // A title starting with ":" is a name like any other, in its folder.
+    const QString colon = notePath(lib.root(), QStringLiteral(":b"));
+    EXPECT_EQ(colon, lib.path(QStringLiteral(":b.txt")));
+    writeNote(colon, {QStringLiteral("x")});
+    ASSERT_EQ(renameNote(colon, QStringLiteral(":c"), &moved), Renamed::Done);
+    EXPECT_EQ(moved, lib.path(QStringLiteral(":c.txt")));
+    EXPECT_EQ(listNotes(lib.root()).size(), 2);
+    EXPECT_TRUE(listNotes(lib.root()).contains(Note{QStringLiteral(":c"), moved}));
 }
 
 TEST(NotesStore, EditorTextAndFileLines) {

@@ -205,6 +205,26 @@ TEST(FileOperation, RenameByNameAlone) {
     EXPECT_TRUE(lib.exists(QStringLiteral("src/Раздел/b.txt")));
 }
 
+// A backslash in a name is a character of the name (a theme folder "a\b"); only a pattern's
+// "\*.*" is read the Windows way.
+TEST(FileOperation, BackslashIsPartOfAName) {
+    TempLibrary lib;
+    const QString theme = lib.root() + QStringLiteral("/themes/a\\..\\b/styles");
+    ASSERT_TRUE(QDir().mkpath(theme));
+    QFile css(theme + QStringLiteral("/x.css"));
+    ASSERT_TRUE(css.open(QIODevice::WriteOnly) && css.write("X") == 1);
+    css.close();
+    lib.write(QStringLiteral("themes/b/styles/x.css"), "wrong");
+    lib.mkdir(QStringLiteral("work"));
+    EXPECT_EQ(FileOperation::runQuiet(Op::Copy, {theme}, lib.path(QStringLiteral("work"))),
+              FileOperation::Done);
+    EXPECT_EQ(lib.read(QStringLiteral("work/styles/x.css")), QByteArray("X"));
+    EXPECT_EQ(FileOperation::runQuiet(Op::Copy, {lib.root() + QStringLiteral("/themes/b\\*.*")},
+                                      lib.path(QStringLiteral("all"))),
+              FileOperation::Done);
+    EXPECT_EQ(lib.read(QStringLiteral("all/styles/x.css")), QByteArray("wrong"));
+}
+
 TEST(FileOperation, QuietCopyAndMoveOverwrite) {
     TempLibrary lib;
     fill(lib);

@@ -126,6 +126,10 @@ TEST(Paths, StoredPathsStayInsideTheLibrary) {
          QStringLiteral("01,Кат/Раздел/out/secret.txt")},
         {QStringLiteral("01,Кат\\Раздел\\dangling.htm"), none,
          QStringLiteral("01,Кат/Раздел/dangling.htm")},
+        // A name too long for the system has no real place of its own: the link before it is
+        // still followed.
+        {QStringLiteral("01,Кат\\Раздел\\out\\") + QString(300, u'x'), none,
+         QStringLiteral("01,Кат/Раздел/out/") + QString(300, u'x')},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Paths::resolveInside(root, c.relative),

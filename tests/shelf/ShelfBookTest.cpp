@@ -92,6 +92,21 @@ TEST(ShelfNote, OnTheFirstLine) {
     EXPECT_EQ(lines.at(1), book().at(0));
 }
 
+// A book that holds the link of the next number already (a note's lines removed by hand) gets
+// the next free number: the new note never answers to the old link.
+TEST(ShelfNote, NumberTakenByALinkLeftInTheBook) {
+    QStringList lines = {QStringLiteral("<p><a href=\"#Ls2\" name=\"Ls2\"></a></p>"),
+                         QStringLiteral("<p>Текст</p>"), QStringLiteral("<p>"),
+                         QStringLiteral("<p><!--старая^^--></p>"), QStringLiteral("<p>Слово</p>")};
+    QString anchor;
+    ASSERT_EQ(makeNote(lines, QStringLiteral("Слово"), 1, &anchor), Made::Note);
+    EXPECT_EQ(anchor, QStringLiteral("#Ls3"));
+    ASSERT_TRUE(saveNote(lines, anchor, {QStringLiteral("новая")}));
+    EXPECT_EQ(lines.at(3), QStringLiteral("<p><!--старая^^--></p>"));
+    EXPECT_EQ(noteLines(commentOf(lines.at(findNoteLink(lines, anchor) + 3))),
+              QStringList{QStringLiteral("новая")});
+}
+
 // A selection across lines or holding "-->" must keep the note on its one line.
 TEST(ShelfNote, SelectionWithLineBreaksOrCommentEnd) {
     QStringList lines = book();
@@ -170,6 +185,19 @@ TEST(ShelfBookmark, SetThenMovedWithoutASecondLink) {
     EXPECT_FALSE(lines.join(u'\n').contains(kBookmarkTarget));
 }
 
+// A passage that the bookmark's own link also holds is marked in the text, never in the link.
+TEST(ShelfBookmark, NeverInsideItsLink) {
+    QStringList lines = {QStringLiteral("<p>Заметка</p>"), QStringLiteral("<p>Слово > слово</p>")};
+    ASSERT_TRUE(setBookmark(lines, QStringLiteral(">")));
+    EXPECT_EQ(lines.at(1), kBookmarkLink);
+    EXPECT_EQ(lines.at(2),
+              QStringLiteral("<p") + kBookmarkTarget + QStringLiteral(">Слово > слово</p>"));
+    lines = {QStringLiteral("<p>x</p>"), QStringLiteral("<a href=\"#Закладка\"></a> Закладка")};
+    ASSERT_TRUE(setBookmark(lines, QStringLiteral("Закладка")));
+    EXPECT_EQ(lines.at(1), QStringLiteral("<a href=\"#Закладка\"></a> ") + kBookmarkTarget +
+                               QStringLiteral("Закладка"));
+}
+
 TEST(ShelfExport, EveryCommentWithItsLines) {
     QStringList lines = book();
     const QString label = QStringLiteral("  Книга");
@@ -203,8 +231,11 @@ TEST(Shelf, NamesFromTitles) {
         {"a\\b", ""},
         {"Ответ: \"да\"", ""},
     };
-    for (const auto& [title, name] : cases)
+    for (const auto& [title, name] : cases) {
         EXPECT_EQ(shelfName(QString::fromUtf8(title)), QString::fromUtf8(name)) << title;
+    }
+    // A NUL would cut the file name short.
+    EXPECT_EQ(shelfName(QStringLiteral("Бытие") + QChar(0) + u'x'), QString());
 }
 
 // Copying again replaces the copy; the old one, with its notes, goes to the trash.

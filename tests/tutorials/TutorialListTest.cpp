@@ -45,11 +45,14 @@ TEST(TutorialList, TitlesAndDuplicates) {
         {"<title></title>", "page.htm"},  // an empty caption would end the list
         {"<title>A\r\nB</title>", "A B"}, // one line in the settings file
         {"</title><title>x", "page.htm"},
+        {"<title> \r\n </title>", "page.htm"}, // blank: read back it would end the list
+        {"<title>  \xCF\xF1\xE0\xEB\xF2\xE8\xF0\xFC </title>", "Псалтирь"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TutorialList::pageTitle(c.page, QStringLiteral("/lib/s/page.htm")),
                   QString::fromUtf8(c.title))
             << c.page.constData();
+    EXPECT_EQ(TutorialList::pageTitle("", QStringLiteral("/lib/s/ ")), QStringLiteral("/lib/s/"));
 
     QList<TutorialRow> rows;
     EXPECT_TRUE(TutorialList::add(rows, {QStringLiteral("T"), QStringLiteral("/a.htm")}));

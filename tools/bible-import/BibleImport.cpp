@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QHash>
 
+#include <algorithm>
+
 namespace BibleImport {
 
 namespace {
@@ -117,7 +119,7 @@ QList<Book> readTsv(const QString& textFile, const QString& headingsFile) {
             if (line.isEmpty())
                 continue;
             const QList<QByteArray> f = fields(line, 4, headingsFile);
-            headings.insert(field(line, f[0], headingsFile) * 1000 +
+            headings.insert(qint64(field(line, f[0], headingsFile)) * 1000 +
                                 field(line, f[1], headingsFile),
                             OsisText::escape(QString::fromUtf8(f[3])));
         }
@@ -131,13 +133,20 @@ QList<Book> readTsv(const QString& textFile, const QString& headingsFile) {
                   v = field(line, f[2], textFile);
         if (b < 1 || b > BibleBooks::kCount || c < 1 || v < 1)
             throw IoError(textFile, QStringLiteral("no such verse: ") + QString::fromUtf8(line));
-        if (books.isEmpty() || books.last().number != b)
-            books.append(Book{b, {}});
-        QList<Chapter>& chapters = books.last().chapters;
-        if (chapters.isEmpty() || chapters.last().number != c)
-            chapters.append(Chapter{c, headings.value(qint64(b) * 1000 + c), {}});
+        // A book or chapter that comes back after another (a text not in order) goes on where
+        // it stopped: written twice, its page would lose the first part.
+        auto book =
+            std::find_if(books.begin(), books.end(), [b](const Book& x) { return x.number == b; });
+        if (book == books.end())
+            book = books.insert(books.end(), Book{b, {}});
+        QList<Chapter>& chapters = book->chapters;
+        auto chapter = std::find_if(chapters.begin(), chapters.end(),
+                                    [c](const Chapter& x) { return x.number == c; });
+        if (chapter == chapters.end())
+            chapter = chapters.insert(chapters.end(),
+                                      Chapter{c, headings.value(qint64(b) * 1000 + c), {}});
         const QString text = OsisText::escape(QString::fromUtf8(f[3]));
-        chapters.last().verses.append(Verse{v, text, text});
+        chapter->verses.append(Verse{v, text, text});
     }
     return books;
 }
