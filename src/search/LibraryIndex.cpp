@@ -6,15 +6,16 @@
 #include "LibraryText.h"
 #include "SectionScan.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 
 #include <xapian.h>
 
 #include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace LibraryIndex {
@@ -88,38 +89,66 @@ std::string keyTerm(const QString& path) {
     return "Q" + utf8(path);
 }
 
+namespace {
+
+// The pages below one folder of a catalog, with the system's own calls: a folder's entries
+// come with their kind, and a page is looked up relative to its folder, once.
+void walkFolder(int dir, QStringList& parts, QList<Book>& books) {
+    DIR* d = ::fdopendir(dir);
+    if (!d) {
+        ::close(dir);
+        return;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue; // hidden, "." and ".."
+        bool isDir = e->d_type == DT_DIR;
+        bool isFile = e->d_type == DT_REG;
+        struct stat st {};
+        const bool look = isFile || e->d_type == DT_LNK || e->d_type == DT_UNKNOWN;
+        if (look) {
+            if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0)
+                continue;
+            // A link to a folder is not followed; one to a page is a page.
+            isFile = S_ISREG(st.st_mode);
+            isDir = isDir || (e->d_type == DT_UNKNOWN && S_ISDIR(st.st_mode));
+        }
+        const QString name = QFile::decodeName(e->d_name);
+        if (isDir) {
+            const int sub = ::openat(::dirfd(d), e->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (sub < 0)
+                continue;
+            parts.append(name);
+            walkFolder(sub, parts, books);
+            parts.removeLast();
+        } else if (isFile && parts.size() >= 2 && isBookFileName(name)) {
+            Book b;
+            b.path = parts.join(u'\\') + u'\\' + name;
+            b.catalog = CatalogRules::displayName(parts.first());
+            b.section = CatalogRules::displayName(parts.last());
+            b.size = qint64(st.st_size);
+            b.time = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+            books.append(std::move(b));
+        }
+    }
+    ::closedir(d);
+}
+
+} // namespace
+
 QList<Book> walk(const QString& programFolder) {
     QList<Book> books;
     const QDir root(programFolder);
     const QStringList catalogs = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& catalog : catalogs) {
-        if (!CatalogRules::isCatalogName(catalog))
+        if (!CatalogRules::isCatalogName(catalog) || catalog.startsWith(u'.'))
             continue;
-        const QString catalogPath = root.filePath(catalog);
-        QDirIterator it(catalogPath, QDir::Files | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
-            const QFileInfo info = it.fileInfo();
-            if (!isBookFileName(info.fileName()) || info.isDir())
-                continue;
-            const QString rel = root.relativeFilePath(info.filePath());
-            const QStringList parts = rel.split(u'/');
-            if (parts.size() < 3)
-                continue; // a page of the catalog folder itself
-            bool hidden = false;
-            for (const QString& p : parts)
-                hidden = hidden || p.startsWith(u'.');
-            if (hidden)
-                continue;
-            Book b;
-            b.path = parts.join(u'\\');
-            b.catalog = CatalogRules::displayName(parts.first());
-            b.section = CatalogRules::displayName(parts.at(parts.size() - 2));
-            b.size = info.size();
-            b.time = info.lastModified().toMSecsSinceEpoch();
-            books.append(std::move(b));
-        }
+        const int dir = ::open(QFile::encodeName(root.filePath(catalog)).constData(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0)
+            continue;
+        QStringList parts{catalog};
+        walkFolder(dir, parts, books);
     }
     std::sort(books.begin(), books.end(),
               [](const Book& a, const Book& b) { return a.path < b.path; });
