@@ -1,9 +1,11 @@
 // Driver of the library search benchmark.
-//   bench_library_search books <root> <count> <kilobytes>
+//   bench_library_search books <root> <count> <kilobytes> [words]
 //       make a library: catalogs of 10 sections of 100 books, pages of wrapped lines as a word
-//       processor writes them, in 1251, with a vocabulary of some 30,000 word forms
+//       processor writes them, in 1251, with a vocabulary of some 35,000 word forms (about 9,000
+//       different ones in a book, as in real prose), or only the `words` most frequent of them
+//       (75: a vocabulary as small as the section search benchmark's)
 //   bench_library_search build <root> <threads>
-//       build the index anew and print "ms <t> rss_mb <m> index_mb <s> books <n>"
+//       build the index anew and print "ms <t> rss_mb <m> index_mb <s> books <n> cpu_ms <c>"
 //   bench_library_search update <root>
 //       change one book and bring the index up to date: "ms <t>"
 //   bench_library_search query <root> <results> <text>
@@ -70,6 +72,10 @@ QList<QByteArray> vocabulary() {
 }
 
 struct Generator {
+    explicit Generator(qsizetype size) {
+        if (size > 0 && size < words.size())
+            words.resize(size);
+    }
     std::mt19937 rng{20261213};
     QList<QByteArray> words = vocabulary();
     std::uniform_real_distribution<double> u{0.0, 1.0};
@@ -82,8 +88,8 @@ struct Generator {
     int pick(int n) { return int(rng() % unsigned(n)); }
 };
 
-int makeBooks(const QString& root, int count, int kilobytes) {
-    Generator g;
+int makeBooks(const QString& root, int count, int kilobytes, int vocabulary) {
+    Generator g(vocabulary);
     const QByteArray common[] = {w(u"смирение"), w(u"Смирения"), w(u"смирением"), w(u"СМИРЕНИЮ")};
     const QByteArray medium = w(u"долготерпения");
     const QByteArray rare = w(u"неуклонность");
@@ -169,6 +175,13 @@ qint64 folderBytes(const QString& dir) {
     return n;
 }
 
+double cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
 long peakRssMb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -182,8 +195,8 @@ int build(const QString& root, int threads) {
     t.start();
     const LibraryIndex::Outcome out = LibraryIndex::update(pf, threads);
     const qint64 ms = t.elapsed();
-    std::printf("ms %lld rss_mb %ld index_mb %.1f books %d\n", ms, peakRssMb(),
-                double(folderBytes(LibraryIndex::folder(pf))) / 1048576.0, out.books);
+    std::printf("ms %lld rss_mb %ld index_mb %.1f books %d cpu_ms %.0f\n", ms, peakRssMb(),
+                double(folderBytes(LibraryIndex::folder(pf))) / 1048576.0, out.books, cpuMs());
     return 0;
 }
 
@@ -249,8 +262,8 @@ int main(int argc, char** argv) {
         return a;
     }();
     const QString cmd = args.value(0);
-    if (cmd == u"books" && args.size() == 4)
-        return makeBooks(args[1], args[2].toInt(), args[3].toInt());
+    if (cmd == u"books" && (args.size() == 4 || args.size() == 5))
+        return makeBooks(args[1], args[2].toInt(), args[3].toInt(), args.value(4).toInt());
     if (cmd == u"build" && args.size() == 3)
         return build(args[1], args[2].toInt());
     if (cmd == u"update" && args.size() == 2)

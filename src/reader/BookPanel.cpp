@@ -372,7 +372,7 @@ void BookPanel::deferredStart() {
     st.MissingTitleCaption = QStringLiteral("01 Ошибка! Нажмите для получения справки");
     search->setHistory(WorkingFolders::LoadList(st.ProgramFolder, QStringLiteral("PosMemory.txt")));
     journal.load(st.systemFolder());
-    search->library()->startIfIndexed(st.ProgramFolder);
+    search->library()->updateIndex(st.ProgramFolder);
     SectLabel->setText(st.views[0].sectionLabel);
     SaveViewState();
 }

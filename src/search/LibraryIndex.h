@@ -9,8 +9,9 @@
 #include <string>
 
 namespace Xapian {
+class Database;
 class Document;
-}
+} // namespace Xapian
 
 // The index of every book of the library for the whole-library search: a Xapian database in
 // system/index. It holds, per book, every word of its text with its positions (for phrases),
@@ -21,6 +22,13 @@ namespace LibraryIndex {
 
 // The index folder of a library (programFolder ends with "/").
 QString folder(const QString& programFolder);
+
+// The unique term of the book at a path (relative, with backslashes).
+std::string keyTerm(const QString& path);
+
+// The index for reading: the index folder and the parts a build is writing or a stopped one
+// left (see update), one database. Throws Xapian::Error when the index cannot be opened.
+Xapian::Database open(const QString& programFolder);
 
 // One book the library walk finds.
 struct Book {
@@ -60,14 +68,17 @@ struct Outcome {
 };
 
 // Brings the index of the library up to date with the books the walk finds: new books added,
-// changed ones (size or time) indexed again, gone ones removed. The work is committed every
-// `batch` books, so a kill loses at most the last batch. `threads` threads read and index the
-// books while the calling thread writes. progress(done, total) is called from the calling
-// thread after each commit (and once before the first). An index that cannot be opened is
-// renamed to "index.damaged" and built anew. Throws IoError when the index folder cannot be
-// made or written.
+// changed ones (size or time) indexed again, gone ones removed. `threads` threads read, index
+// and write the books. A few books are written into the index itself; many (a first build)
+// into one part per thread beside it ("index.part1"...), merged with the index into one
+// compact database at the end, which costs far less time and disk than one writer. Each writer
+// commits every `batch` books, so a kill loses at most the last batch: parts a stop or a kill
+// left are merged at the next update, and searches read them meanwhile (open). progress(done,
+// total) is called from the calling thread after each commit (and once before the first). An
+// index that cannot be opened is renamed to "index.damaged" and built anew. Throws IoError
+// when the index folder cannot be made or written.
 Outcome update(const QString& programFolder, int threads,
                const std::function<void(int done, int total)>& progress = {},
-               const std::atomic<bool>* stop = nullptr, int batch = 150);
+               const std::atomic<bool>* stop = nullptr, int batch = 80);
 
 } // namespace LibraryIndex

@@ -66,7 +66,6 @@ std::optional<QByteArray> readBook(const QString& path, qsizetype limit = -1) {
 struct LibrarySearch::State {
     QString programFolder;
     QString text;
-    std::string dbPath;
     std::optional<Xapian::Database> db;
     std::vector<Xapian::docid> hits;
     int indexed = 0;
@@ -122,10 +121,9 @@ LibrarySearch::LibrarySearch(const QString& programFolder, const QString& text)
     : d(std::make_unique<State>()) {
     d->programFolder = programFolder;
     d->text = text;
-    d->dbPath = QFile::encodeName(LibraryIndex::folder(programFolder)).toStdString();
     try {
         if (QFile::exists(LibraryIndex::folder(programFolder)))
-            d->db.emplace(d->dbPath);
+            d->db.emplace(LibraryIndex::open(programFolder));
     } catch (const Xapian::Error&) {
         d->db.reset();
     }

@@ -1,7 +1,6 @@
 #include "LibrarySearchRunner.h"
 
 #include "IoError.h"
-#include "LibraryIndex.h"
 #include "LibrarySearch.h"
 
 #include <QFileInfo>
@@ -18,11 +17,6 @@ LibrarySearchRunner::~LibrarySearchRunner() {
 void LibrarySearchRunner::updateIndex(const QString& programFolder) {
     started_ = true;
     indexer_.update(programFolder);
-}
-
-void LibrarySearchRunner::startIfIndexed(const QString& programFolder) {
-    if (QFileInfo(LibraryIndex::folder(programFolder)).isDir())
-        updateIndex(programFolder);
 }
 
 void LibrarySearchRunner::sectionClicked(const QString& programFolder) {

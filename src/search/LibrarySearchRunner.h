@@ -21,12 +21,9 @@ public:
     explicit LibrarySearchRunner(QObject* parent = nullptr);
     ~LibrarySearchRunner() override;
 
-    // Brings the index up to date in the background (at the start and at a section click).
+    // Brings the index up to date in the background, building it when the library has none
+    // (at the deferred start).
     void updateIndex(const QString& programFolder);
-    // At the start: an index the library has is brought up to date; a library without one gets
-    // it only once the whole-library search is asked for (building it costs minutes of both
-    // cores and disk space in a large library).
-    void startIfIndexed(const QString& programFolder);
     // A section was shown: the index is brought up to date once the first update was asked for.
     void sectionClicked(const QString& programFolder);
     // Searches the index and writes the result pages into the results folder (which exists);

@@ -69,11 +69,6 @@ SearchStrip::SearchStrip(AppState& state, Dialogs& dialogs, QWidget* parent)
     pos->addWidget(PosInfo, 1, 2);
     pos->addWidget(Check02, 2, 1);
     pos->addWidget(CheckLib, 3, 1);
-    // Asking for the whole library builds its index, in the background, if it has none yet.
-    connect(CheckLib, &QCheckBox::toggled, this, [this](bool on) {
-        if (on)
-            library_->updateIndex(st.ProgramFolder);
-    });
     pos->setColumnStretch(1, 1);
     for (QCheckBox* box : {Check01, Check02})
         connect(box, &QCheckBox::toggled, this,

@@ -279,13 +279,57 @@ TEST_F(LibrarySearchTest, KillDuringIndexingLeavesAnIndexThatOpens) {
     ::close(pipeFd[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    Xapian::Database db(QFile::encodeName(LibraryIndex::folder(lib.programFolder())).toStdString());
+    // What the build committed opens for searching: 400 books are written in parts beside the
+    // index, merged at the next update.
+    const Xapian::Database db = LibraryIndex::open(lib.programFolder());
     EXPECT_GE(db.get_doccount(), 20u);
     EXPECT_EQ(db.get_doccount() % 20, 0u);
+    EXPECT_EQ(LibrarySearch(lib.programFolder(), QStringLiteral("тела")).found(),
+              int(db.get_doccount()));
     const LibraryIndex::Outcome out = update();
     EXPECT_FALSE(out.rebuilt);
     EXPECT_EQ(out.added, 400 - int(db.get_doccount()));
     EXPECT_EQ(out.books, 400);
+    EXPECT_EQ(QDir(lib.path(QStringLiteral("system"))).entryList({QStringLiteral("index?*")}),
+              QStringList());
+}
+
+// A merge of parts into the index renames folders in steps; a kill between any two leaves a
+// state the next update finishes, with every book once.
+TEST_F(LibrarySearchTest, MergeInterruptedByAKillIsFinished) {
+    makeLibrary();
+    update();
+    const QString dir = LibraryIndex::folder(lib.programFolder());
+    auto copy = [](const QString& from, const QString& to) {
+        QDir().mkpath(to);
+        for (const QString& name : QDir(from).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(from + u'/' + name, to + u'/' + name));
+    };
+    auto finished = [&](const char* state) {
+        const LibraryIndex::Outcome out = update();
+        EXPECT_FALSE(out.rebuilt) << state;
+        EXPECT_EQ(out.added, 0) << state;
+        EXPECT_EQ(out.books, 3) << state;
+        EXPECT_EQ(titles(QStringLiteral("бог")).size(), 2) << state;
+        EXPECT_EQ(QDir(lib.path(QStringLiteral("system"))).entryList({QStringLiteral("index?*")}),
+                  QStringList())
+            << state;
+    };
+    // Between the two renames: the merged index is "index.new" and holds the parts.
+    copy(dir, dir + QStringLiteral(".old"));
+    copy(dir, dir + QStringLiteral(".part1"));
+    ASSERT_TRUE(QDir().rename(dir, dir + QStringLiteral(".new")));
+    finished("index.new, index.old, part");
+    // After the renames: the parts are in the index already.
+    copy(dir, dir + QStringLiteral(".old"));
+    copy(dir, dir + QStringLiteral(".part1"));
+    finished("index, index.old, part");
+    // While "index.new" was written: the parts are merged again.
+    copy(dir, dir + QStringLiteral(".part1"));
+    Xapian::WritableDatabase(QFile::encodeName(dir).toStdString(), Xapian::DB_CREATE_OR_OVERWRITE)
+        .commit();
+    lib.write(QStringLiteral("system/index.new/position.glass"), QByteArray("half a table"));
+    finished("empty index, half an index.new, part");
 }
 
 TEST_F(LibrarySearchTest, IndexerReportsToItsOwnThreadAndStops) {

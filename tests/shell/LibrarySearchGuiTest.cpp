@@ -17,18 +17,17 @@ TEST_F(WindowTest, WholeLibrarySearchFindsWordFormsAndOpensTheBookAtItsMatch) {
               TempLibrary::book(QStringLiteral("Притчи"), QStringLiteral("Соломон"),
                                 {QStringLiteral("<p>Притчи Соломона: <b>Сло</b>ва мудрых</p>")}));
     start();
-    // A library without an index gets one once the whole-library search is asked for: it is
-    // built in the background and the strip tells.
+    // The index is built in the background from the deferred start; the strip tells.
     auto* indexLab = find<QLabel>("IndexLab");
-    EXPECT_FALSE(lib.exists(QStringLiteral("system/index")));
-    auto* box = find<QCheckBox>("CheckLib");
-    EXPECT_EQ(box->text(), QStringLiteral("Во всей библиотеке"));
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-    ASSERT_TRUE(box->isChecked());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return indexLab->text().startsWith(QStringLiteral("В индексе библиотеки 4 книг")); },
         20000))
         << indexLab->text().toStdString();
+
+    auto* box = find<QCheckBox>("CheckLib");
+    EXPECT_EQ(box->text(), QStringLiteral("Во всей библиотеке"));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    ASSERT_TRUE(box->isChecked());
     // No section chosen: the whole library is searched all the same.
     search(QStringLiteral("СЛОВО"));
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join(u'\n').toStdString();
