@@ -22,13 +22,6 @@ QByteArray w(QStringView s) {
     return Cp1251::encode(s);
 }
 
-QString escaped(QString s) {
-    return s.replace(u'&', QStringLiteral("&amp;"))
-        .replace(u'<', QStringLiteral("&lt;"))
-        .replace(u'>', QStringLiteral("&gt;"))
-        .replace(u'"', QStringLiteral("&quot;"));
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
@@ -289,13 +282,15 @@ QByteArray LibrarySearch::snippet(QByteArrayView page, bool* toEnd) const {
         if (j > a) {
             QString gap = LibraryText::extract(
                 page.sliced(words[j - 1].end, words[j].start - words[j - 1].end));
-            s += escaped(gap.simplified().isEmpty() && !gap.isEmpty() ? QStringLiteral(" ")
-                                                                      : gap.simplified());
+            s += (gap.simplified().isEmpty() && !gap.isEmpty() ? QStringLiteral(" ")
+                                                               : gap.simplified())
+                     .toHtmlEscaped();
             if (gap.size() && gap.back().isSpace() && !gap.simplified().isEmpty())
                 s += u' ';
         }
-        const QString word = escaped(
-            LibraryText::extract(page.sliced(words[j].start, words[j].end - words[j].start)));
+        const QString word =
+            LibraryText::extract(page.sliced(words[j].start, words[j].end - words[j].start))
+                .toHtmlEscaped();
         while (m < marks.size() && marks[m] < j)
             ++m;
         if (m < marks.size() && marks[m] == j)
@@ -319,11 +314,12 @@ void LibrarySearch::writePage(const QString& resultsFolder, int n) const {
         if (s.path.isEmpty())
             continue; // removed from the index meanwhile
         QString line = QStringLiteral("<p><a href=\"") + copyName(rank) +
-                       QStringLiteral("#Lp0\">") + escaped(s.title) + QStringLiteral("</a>");
+                       QStringLiteral("#Lp0\">") + s.title.toHtmlEscaped() + QStringLiteral("</a>");
         if (!s.author.isEmpty())
-            line += QStringLiteral(", ") + escaped(s.author);
-        line += QStringLiteral(". Каталог: ") + escaped(s.catalog) + QStringLiteral(", раздел: ") +
-                escaped(s.section) + QStringLiteral("</p>\r\n");
+            line += QStringLiteral(", ") + s.author.toHtmlEscaped();
+        line += QStringLiteral(". Каталог: ") + s.catalog.toHtmlEscaped() +
+                QStringLiteral(", раздел: ") + s.section.toHtmlEscaped() +
+                QStringLiteral("</p>\r\n");
         out += Cp1251::encode(line);
         // The snippet mostly stands near the beginning: the rest is read only when needed.
         const QString file = d->programFolder + QString(s.path).replace(u'\\', u'/');

@@ -683,12 +683,7 @@ private:
 } // namespace
 
 QByteArray SummaryText(const QString& text) {
-    QString s = text;
-    s.replace(u'&', QStringLiteral("&amp;"))
-        .replace(u'<', QStringLiteral("&lt;"))
-        .replace(u'>', QStringLiteral("&gt;"))
-        .replace(u'"', QStringLiteral("&quot;"));
-    return Cp1251::encode(s);
+    return Cp1251::encode(text.toHtmlEscaped());
 }
 
 void WriteFindExplore(const QString& resultsFolder) {

@@ -39,17 +39,7 @@ TEST_F(WindowTest, WholeLibrarySearchFindsWordFormsAndOpensTheBookAtItsMatch) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return wb1->LocationPath() == explore; }, 15000))
         << wb1->LocationPath().toStdString();
 
-    QWebEnginePage* page = wb1->engineView()->page();
-    auto evaluate = [&](const QString& script) {
-        QVariant result;
-        bool done = false;
-        page->runJavaScript(script, [&](const QVariant& v) {
-            result = v;
-            done = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
-        return result;
-    };
+    auto evaluate = [&](const QString& script) { return WindowTest::evaluate(wb1, script); };
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return evaluate(QStringLiteral("window.frames[1].document.links.length")).toInt() == 3;
