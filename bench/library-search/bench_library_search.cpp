@@ -6,7 +6,8 @@
 //       (75: a vocabulary as small as the section search benchmark's)
 //   bench_library_search build <root> <threads>
 //       build the index anew and print "ms <t> rss_mb <m> index_mb <s> books <n> cpu_ms <c>"
-//   bench_library_search update <root>
+//   bench_library_search update <root>      one book changed, the whole library compared
+//   bench_library_search update-section <root>   the same, only the changed book's section compared
 //       change one book and bring the index up to date: "ms <t>"
 //   bench_library_search query <root> <results> <text>
 //       what the program does between Enter and showing the results: open the index, run the
@@ -200,20 +201,23 @@ int build(const QString& root, int threads) {
     return 0;
 }
 
-int update(const QString& root) {
+// One book changed, then the index brought up to date: as its section is shown (only that
+// section's books compared), or over the whole library.
+int update(const QString& root, bool section) {
     const QString pf = programFolder(root);
     const QList<LibraryIndex::Book> books = LibraryIndex::walk(pf);
     if (books.isEmpty())
         return 1;
-    const QString file = pf + QString(books[books.size() / 3].path).replace(u'\\', u'/');
-    QFile f(file);
+    const QString path = books[books.size() / 3].path;
+    QFile f(pf + QString(path).replace(u'\\', u'/'));
     if (!f.open(QIODevice::Append))
         return 1;
     f.write(w(u"<p>Добавленный абзац о смирении.</p>\r\n"));
     f.close();
+    const QString below = section ? path.section(u'\\', 0, -2) : QString();
     QElapsedTimer t;
     t.start();
-    const LibraryIndex::Outcome out = LibraryIndex::update(pf, 2);
+    const LibraryIndex::Outcome out = LibraryIndex::update(pf, 2, {}, nullptr, 80, below);
     std::printf("ms %lld changed %d\n", t.elapsed(), out.changed);
     return out.changed == 1 ? 0 : 1;
 }
@@ -267,7 +271,9 @@ int main(int argc, char** argv) {
     if (cmd == u"build" && args.size() == 3)
         return build(args[1], args[2].toInt());
     if (cmd == u"update" && args.size() == 2)
-        return update(args[1]);
+        return update(args[1], false);
+    if (cmd == u"update-section" && args.size() == 2)
+        return update(args[1], true);
     if (cmd == u"query" && args.size() == 4)
         return query(args[1], args[2], args[3]);
     if (cmd == u"live" && args.size() == 3)

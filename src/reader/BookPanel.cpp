@@ -332,7 +332,7 @@ void BookPanel::connectParts() {
     connect(search, &SearchStrip::optionsChanged, this, &Panel::searchOptionsChanged);
     connect(search->library(), &LibrarySearchRunner::statusText, this, &Panel::statusText);
     connect(nav, &CatalogNavigator::headerChanged, this,
-            [this] { search->library()->sectionClicked(st.ProgramFolder); });
+            [this] { search->library()->sectionClicked(st.ProgramFolder, st.CurrentSection); });
 }
 
 bool BookPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -379,6 +379,9 @@ void BookPanel::deferredStart() {
 
 void BookPanel::activate(PanelId id) {
     switchToBookView(id == PanelId::Book2 ? 2 : 1);
+    // Another workspace may have changed books anywhere (the file manager, the editor): the
+    // whole library is compared again in the background.
+    search->library()->refreshIndex(st.ProgramFolder);
 }
 
 void BookPanel::leave() {

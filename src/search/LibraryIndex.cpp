@@ -136,18 +136,22 @@ void walkFolder(int dir, QStringList& parts, QList<Book>& books) {
 
 } // namespace
 
-QList<Book> walk(const QString& programFolder) {
+QList<Book> walk(const QString& programFolder, const QString& below) {
     QList<Book> books;
     const QDir root(programFolder);
-    const QStringList catalogs = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList catalogs = below.isEmpty()
+                                     ? root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)
+                                     : QStringList{below.section(u'\\', 0, 0)};
     for (const QString& catalog : catalogs) {
         if (!CatalogRules::isCatalogName(catalog) || catalog.startsWith(u'.'))
             continue;
-        const int dir = ::open(QFile::encodeName(root.filePath(catalog)).constData(),
+        QStringList parts = below.isEmpty() ? QStringList{catalog} : below.split(u'\\');
+        if (parts.contains(QString()) || parts.contains(QStringLiteral("..")))
+            continue;
+        const int dir = ::open(QFile::encodeName(root.filePath(parts.join(u'/'))).constData(),
                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir < 0)
             continue;
-        QStringList parts{catalog};
         walkFolder(dir, parts, books);
     }
     std::sort(books.begin(), books.end(),

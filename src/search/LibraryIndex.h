@@ -41,8 +41,10 @@ struct Book {
 
 // Every book file of every section of every catalog: files named *.htm / *.html in the
 // folders below a catalog folder (not the catalog folder itself), hidden ones left out,
-// symbolic links to folders not followed. In path order.
-QList<Book> walk(const QString& programFolder);
+// symbolic links to folders not followed. In path order. With `below` (a catalog or a folder
+// in one, relative to the program folder, with backslashes: "01,Первый\\02,Раздел"), only
+// the books below it.
+QList<Book> walk(const QString& programFolder, const QString& below = QString());
 
 // The stem of a word's normal form (UTF-8) by the Russian stemmer.
 std::string stem(const std::string& form);
@@ -77,8 +79,12 @@ struct Outcome {
 // total) is called from the calling thread after each commit (and once before the first). An
 // index that cannot be opened is renamed to "index.damaged" and built anew. Throws IoError
 // when the index folder cannot be made or written.
+//
+// With `below` (as for walk) only the books below that folder are compared and brought up to
+// date: what a section shown needs, in a time that does not grow with the library.
 Outcome update(const QString& programFolder, int threads,
                const std::function<void(int done, int total)>& progress = {},
-               const std::atomic<bool>* stop = nullptr, int batch = 80);
+               const std::atomic<bool>* stop = nullptr, int batch = 80,
+               const QString& below = QString());
 
 } // namespace LibraryIndex

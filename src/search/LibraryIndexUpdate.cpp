@@ -162,7 +162,7 @@ Xapian::Database open(const QString& programFolder) {
 
 Outcome update(const QString& programFolder, int threads,
                const std::function<void(int, int)>& progress, const std::atomic<bool>* stop,
-               int batch) {
+               int batch, const QString& below) {
     Outcome out;
     const QString dir = folder(programFolder);
     if (!QDir().mkpath(systemFolder(programFolder)))
@@ -203,14 +203,25 @@ Outcome update(const QString& programFolder, int threads,
             return out;
         }
 
-        // What the index holds, by path.
+        // What the index holds, by path: every book, or those below the folder (their key
+        // terms share its path).
         std::unordered_map<std::string, Existing> existing;
-        for (auto it = db->postlist_begin(""); it != db->postlist_end(""); ++it) {
-            const Stored s = decodeData(db->get_document(*it).get_data());
-            existing.emplace(keyTerm(s.path), Existing{*it, s.size, s.time});
+        auto hold = [&](Xapian::docid id) {
+            const Stored s = decodeData(db->get_document(id).get_data());
+            existing.emplace(keyTerm(s.path), Existing{id, s.size, s.time});
+        };
+        if (below.isEmpty()) {
+            for (auto it = db->postlist_begin(""); it != db->postlist_end(""); ++it)
+                hold(*it);
+        } else {
+            const std::string prefix = keyTerm(below + u'\\');
+            for (auto t = db->allterms_begin(prefix); t != db->allterms_end(prefix); ++t)
+                for (auto it = db->postlist_begin(*t); it != db->postlist_end(*t); ++it)
+                    hold(*it);
         }
-        const qsizetype held = qsizetype(existing.size());
-        for (Book& b : walk(programFolder)) {
+        const qsizetype held =
+            below.isEmpty() ? qsizetype(existing.size()) : qsizetype(db->get_doccount());
+        for (Book& b : walk(programFolder, below)) {
             auto it = existing.find(keyTerm(b.path));
             if (it == existing.end()) {
                 todo.append(std::move(b));

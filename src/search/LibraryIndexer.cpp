@@ -18,9 +18,10 @@ QString GroupedNumber(qint64 n) {
     return n < 0 ? u'-' + digits : digits;
 }
 
-void LibraryIndexer::update(const QString& programFolder) {
+void LibraryIndexer::update(const QString& programFolder, const QString& below) {
     const std::lock_guard lock(mutex_);
     if (running_.load()) {
+        againBelow_ = !again_ || againBelow_ == below ? below : QString();
         again_ = true;
         return;
     }
@@ -28,7 +29,7 @@ void LibraryIndexer::update(const QString& programFolder) {
         thread_.join();
     stop_ = false;
     running_ = true;
-    thread_ = std::thread([this, programFolder] { run(programFolder); });
+    thread_ = std::thread([this, programFolder, below] { run(programFolder, below); });
 }
 
 void LibraryIndexer::stop() {
@@ -42,7 +43,7 @@ void LibraryIndexer::stop() {
     running_ = false;
 }
 
-void LibraryIndexer::run(QString programFolder) {
+void LibraryIndexer::run(QString programFolder, QString below) {
     auto post = [this](const QString& text) {
         QMetaObject::invokeMethod(
             this, [this, text] { Q_EMIT statusText(text); }, Qt::QueuedConnection);
@@ -58,7 +59,7 @@ void LibraryIndexer::run(QString programFolder) {
                              QStringLiteral(" из ") + GroupedNumber(total) +
                              QStringLiteral(" книг"));
                 },
-                &stop_);
+                &stop_, 80, below);
             books = out.books;
             QString text;
             if (out.rebuilt)
@@ -83,5 +84,6 @@ void LibraryIndexer::run(QString programFolder) {
             return;
         }
         again_ = false;
+        below = againBelow_;
     }
 }

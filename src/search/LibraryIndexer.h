@@ -16,8 +16,10 @@ public:
     explicit LibraryIndexer(QObject* parent = nullptr);
     ~LibraryIndexer() override;
 
-    // Starts bringing the index of the library up to date, unless it is on its way already.
-    void update(const QString& programFolder);
+    // Starts bringing the index of the library up to date (or only the books below `below`, as
+    // LibraryIndex::update takes it); a request while one runs is run after it, the whole
+    // library when requests for different folders wait.
+    void update(const QString& programFolder, const QString& below = QString());
     // Whether an update runs.
     bool running() const { return running_.load(); }
     // Stops the running update after its current book (what is committed stays) and waits.
@@ -32,13 +34,14 @@ Q_SIGNALS:
     void finished(int books);
 
 private:
-    void run(QString programFolder);
+    void run(QString programFolder, QString below);
 
     std::thread thread_;
     std::mutex mutex_;
     std::atomic<bool> running_{false};
     std::atomic<bool> stop_{false};
     bool again_ = false;
+    QString againBelow_; // the folder of the waiting request (empty: the whole library)
     int threads_ = 2;
 };
 

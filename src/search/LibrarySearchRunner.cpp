@@ -3,6 +3,7 @@
 #include "IoError.h"
 #include "LibrarySearch.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -19,9 +20,19 @@ void LibrarySearchRunner::updateIndex(const QString& programFolder) {
     indexer_.update(programFolder);
 }
 
-void LibrarySearchRunner::sectionClicked(const QString& programFolder) {
+void LibrarySearchRunner::refreshIndex(const QString& programFolder) {
     if (started_)
         indexer_.update(programFolder);
+}
+
+void LibrarySearchRunner::sectionClicked(const QString& programFolder, const QString& folder) {
+    if (!started_)
+        return;
+    const QString below = QDir(programFolder).relativeFilePath(folder);
+    // A folder outside the library (or the root itself) has no books of its own to compare.
+    if (below.isEmpty() || below == QLatin1String(".") || below.startsWith(QLatin1String("..")))
+        return;
+    indexer_.update(programFolder, QString(below).replace(u'/', u'\\'));
 }
 
 int LibrarySearchRunner::search(const QString& programFolder, const QString& text,

@@ -24,8 +24,11 @@ public:
     // Brings the index up to date in the background, building it when the library has none
     // (at the deferred start).
     void updateIndex(const QString& programFolder);
-    // A section was shown: the index is brought up to date once the first update was asked for.
-    void sectionClicked(const QString& programFolder);
+    // The whole library compared again, once the first update was asked for.
+    void refreshIndex(const QString& programFolder);
+    // A section (or catalog) folder was shown: its books are brought up to date in the index
+    // once the first update was asked for.
+    void sectionClicked(const QString& programFolder, const QString& folder);
     // Searches the index and writes the result pages into the results folder (which exists);
     // returns the number of books found. Throws IoError.
     int search(const QString& programFolder, const QString& text, const QString& resultsFolder);

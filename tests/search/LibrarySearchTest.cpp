@@ -226,6 +226,40 @@ TEST_F(LibrarySearchTest, IndexFollowsBooksAddedChangedAndRemoved) {
     EXPECT_TRUE(titles(QStringLiteral("ангел")).isEmpty());
 }
 
+// A section shown compares only its own books: a change elsewhere waits for the next whole
+// update, and a section whose name begins another's is not mixed with it.
+TEST_F(LibrarySearchTest, UpdateBelowAFolderComparesOnlyItsBooks) {
+    makeLibrary();
+    book(QStringLiteral("01,Богословие/02,Отцы2/f.htm"), QStringLiteral("Соседняя"), QString(),
+         {QStringLiteral("пост")});
+    update();
+    book(QStringLiteral("01,Богословие/02,Отцы/b.htm"), QStringLiteral("Вторая"), QString(),
+         {QStringLiteral("ангелы")});
+    book(QStringLiteral("01,Богословие/02,Отцы/g.htm"), QStringLiteral("Седьмая"), QString(),
+         {QStringLiteral("молитва")});
+    QFile::remove(lib.path(QStringLiteral("01,Богословие/02,Отцы2/f.htm")));
+    QFile::remove(lib.path(QStringLiteral("02,Жития/01,Святые/c.htm")));
+    const LibraryIndex::Outcome section = LibraryIndex::update(
+        lib.programFolder(), 2, {}, nullptr, 150, QStringLiteral("01,Богословие\\02,Отцы"));
+    EXPECT_EQ(section.added, 1);
+    EXPECT_EQ(section.changed, 1);
+    EXPECT_EQ(section.removed, 0);
+    EXPECT_EQ(titles(QStringLiteral("ангел")), QStringList{QStringLiteral("Вторая")});
+    EXPECT_EQ(titles(QStringLiteral("богатство")), QStringList{QStringLiteral("Третья")});
+    // A catalog compares all of its sections; the whole library the rest.
+    EXPECT_EQ(LibraryIndex::update(lib.programFolder(), 2, {}, nullptr, 150,
+                                   QStringLiteral("01,Богословие"))
+                  .removed,
+              1);
+    EXPECT_EQ(update().removed, 1);
+    EXPECT_TRUE(titles(QStringLiteral("богатство")).isEmpty());
+    // A folder that is not in the library has nothing to compare.
+    const LibraryIndex::Outcome none = LibraryIndex::update(lib.programFolder(), 2, {}, nullptr,
+                                                            150, QStringLiteral("09,Нет\\01,Р"));
+    EXPECT_EQ(none.added + none.changed + none.removed, 0);
+    EXPECT_EQ(none.books, 3);
+}
+
 TEST_F(LibrarySearchTest, DamagedIndexIsSetAsideAndRebuilt) {
     makeLibrary();
     update();
