@@ -18,15 +18,7 @@ QStringList readNames(const QString& listPath) {
     QFile f(listPath);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QStringList names;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        QString n = QString::fromUtf8(line);
-        if (n.endsWith(u'\r'))
-            n.chop(1);
-        if (!n.isEmpty())
-            names.append(n);
-    }
-    return names;
+    return HiddenAttribute::namesOfList(f.readAll());
 }
 
 bool writeNames(const QString& listPath, const QStringList& names) {
@@ -43,6 +35,18 @@ bool writeNames(const QString& listPath, const QStringList& names) {
 } // namespace
 
 namespace HiddenAttribute {
+
+QStringList namesOfList(const QByteArray& bytes) {
+    QStringList names;
+    for (const QByteArray& line : bytes.split('\n')) {
+        QString n = QString::fromUtf8(line);
+        if (n.endsWith(u'\r'))
+            n.chop(1);
+        if (!n.isEmpty())
+            names.append(n);
+    }
+    return names;
+}
 
 QStringList listedNames(const QString& folder) {
     return readNames(Paths::withoutTrailingSlash(folder) + QStringLiteral("/.hidden"));

@@ -10,18 +10,6 @@ using FuzzKit::require;
 
 namespace {
 
-QStringList listed(const QByteArray& bytes) {
-    QStringList names;
-    for (const QByteArray& line : bytes.split('\n')) {
-        QString n = QString::fromUtf8(line);
-        if (n.endsWith(u'\r'))
-            n.chop(1);
-        if (!n.isEmpty())
-            names.append(n);
-    }
-    return names;
-}
-
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
@@ -63,14 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // (A name ending in CR cannot be told from a line ended by CR LF: each save keeps it without
     // one CR.)
     const QStringList after = HiddenAttribute::listedNames(section);
-    for (QString n : listed(in.parts.at(2))) {
+    for (QString n : HiddenAttribute::namesOfList(in.parts.at(2))) {
         while (n.endsWith(u'\r') && !after.contains(n))
             n.chop(1);
         require(n.isEmpty() || after.contains(n), "hiding the theme keeps the names listed before");
     }
 
     FuzzKit::writeFile(catalog + QStringLiteral("/.hidden"), in.parts.at(3));
-    const QStringList hidden = listed(in.parts.at(3));
+    const QStringList hidden = HiddenAttribute::namesOfList(in.parts.at(3));
     QStringList expected;
     for (const QString& n : {QStringLiteral("01,Раздел"), QStringLiteral("02,Другой")})
         if (!hidden.contains(n))
