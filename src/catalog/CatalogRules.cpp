@@ -1,6 +1,7 @@
 #include "CatalogRules.h"
 
 #include "HiddenAttribute.h"
+#include "Paths.h"
 
 #include <QDir>
 
@@ -27,7 +28,7 @@ int CatalogFolderScan(const QString& programFolder) {
         }
         // A name starting with "." is hidden already.
         if (!name.startsWith(u'.'))
-            HiddenAttribute::setHidden(dir.filePath(name));
+            HiddenAttribute::setHidden(Paths::childPath(dir.path(), name));
     }
     return catalogs;
 }

@@ -4,6 +4,7 @@
 #include "FolderEntries.h"
 #include "HiddenAttribute.h"
 #include "LargeMemory.h"
+#include "Paths.h"
 #include "RegularFile.h"
 #include "SectionScan.h"
 #include "SectionSettings.h"
@@ -195,7 +196,8 @@ QStringList untitledPages(const QString& folder) {
     for (const QString& name : files) {
         if (!isBookFileName(name))
             continue;
-        if (RegularFile::read(dir.filePath(name), bytes).status != RegularFile::Status::Ok)
+        if (RegularFile::read(Paths::childPath(folder, name), bytes).status !=
+            RegularFile::Status::Ok)
             continue;
         if (BookFile::read(bytes).title.isEmpty())
             names.append(name);

@@ -602,7 +602,7 @@ void NotesPanel::CreaNotesClick() {
     if (!ok || !checkName(name))
         return;
     const QString parent = FolderTree::pathOf(parentNode);
-    const QString path = QDir(parent).filePath(name);
+    const QString path = Paths::childPath(parent, name);
     if (QFileInfo::exists(path)) {
         dlg.warning(QStringLiteral("Папка ") + name +
                     QStringLiteral(" существует\r\nИзмените название папки"));

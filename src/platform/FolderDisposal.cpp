@@ -1,5 +1,7 @@
 #include "FolderDisposal.h"
 
+#include "Paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -167,7 +169,7 @@ int sweep(const QString& parent) {
     for (const QString& name : names) {
         if (!isAsideName(name))
             continue;
-        deleteInBackground(dir.filePath(name));
+        deleteInBackground(Paths::childPath(dir.path(), name));
         ++count;
     }
     return count;

@@ -14,6 +14,12 @@ QString programFolder() {
     return dir;
 }
 
+QString childPath(const QString& folder, const QString& name) {
+    if (folder.endsWith(u'/'))
+        return folder + name;
+    return folder + u'/' + name;
+}
+
 QString withoutTrailingSlash(const QString& folder) {
     QString f = folder;
     while (f.size() > 1 && f.endsWith(u'/'))

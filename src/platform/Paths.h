@@ -11,6 +11,9 @@ namespace Paths {
 QString programFolder();
 // Same without the trailing separator.
 QString withoutTrailingSlash(const QString& folder);
+// A name in a folder (with or without trailing "/"). The name is taken as it is, even when it
+// starts with ":" (which QDir::filePath would read as a resource path).
+QString childPath(const QString& folder, const QString& name);
 // Joins a folder (with or without trailing "/") and a relative path given with "\" or "/"
 // separators, resolving every component: the exact name first, then a case-insensitive match
 // among the folder's entries ("bible" finds "Bible"), then, for a name holding numeric

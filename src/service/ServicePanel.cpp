@@ -1,5 +1,7 @@
 #include "ServicePanel.h"
 
+#include "Paths.h"
+
 #include "Dialogs.h"
 #include "FolderTree.h"
 #include "HiddenAttribute.h"
@@ -496,7 +498,7 @@ void ServicePanel::fillList(QTreeWidget* list, const QString& folder) {
     sortColumn_ = 1;
     for (const ServiceRules::Entry& e : entries) {
         auto* item = new QTreeWidgetItem(list, {e.name, e.type});
-        item->setIcon(0, icons.icon(QFileInfo(ServiceRules::childPath(folder, e.name))));
+        item->setIcon(0, icons.icon(QFileInfo(Paths::childPath(folder, e.name))));
     }
     list->setUpdatesEnabled(true);
     if (entries.isEmpty()) {
@@ -511,7 +513,7 @@ QStringList ServicePanel::selectedPaths(QTreeWidget* list, const QString& folder
     // The placeholder of an empty folder is never a file to work on.
     for (QTreeWidgetItem* item : list->selectedItems())
         if (!item->data(0, kPlaceholderRole).toBool())
-            paths.append(ServiceRules::childPath(folder, item->text(0)));
+            paths.append(Paths::childPath(folder, item->text(0)));
     return paths;
 }
 
@@ -527,7 +529,7 @@ void ServicePanel::listDoubleClick(bool library) {
     const QString name = selectedName(s.list);
     if (name.isEmpty())
         return;
-    const QString path = ServiceRules::childPath(s.folder, name);
+    const QString path = Paths::childPath(s.folder, name);
     if (ServiceRules::opensInViewer(name)) {
         WebBrowser1->Navigate(path);
         return;

@@ -3,6 +3,8 @@
 
 #include "ServicePanel.h"
 
+#include "Paths.h"
+
 #include "Dialogs.h"
 #include "FileOperationDialogs.h"
 #include "FolderTree.h"
@@ -84,8 +86,8 @@ void ServicePanel::renameRow(bool library) {
         if (!ServiceRules::isPlainFileName(newName))
             dlg.warning(ServiceRules::unsafeNameWarning(newName));
         else
-            FileOperation::runQuiet(FileOperation::Op::Rename,
-                                    {ServiceRules::childPath(s.folder, name)}, newName);
+            FileOperation::runQuiet(FileOperation::Op::Rename, {Paths::childPath(s.folder, name)},
+                                    newName);
     }
     fillSide(library);
 }
@@ -122,7 +124,7 @@ QString ServicePanel::makeFolder(const QString& parent, const QString& prompt, b
     }
     const QString name =
         ordinal ? ServiceRules::ordinalName(ServiceRules::nextOrdinal(parent), typed) : typed;
-    const QString path = ServiceRules::childPath(parent, name);
+    const QString path = Paths::childPath(parent, name);
     if (QFileInfo::exists(path)) {
         dlg.warning(ServiceRules::folderExistsWarning(name));
         return QString();
@@ -214,7 +216,7 @@ void ServicePanel::editRow(bool library) {
     const QString name = selectedName(s.list);
     if (!ServiceRules::opensInEditor(name))
         return;
-    Q_EMIT editRequested(ServiceRules::childPath(s.folder, name), QString());
+    Q_EMIT editRequested(Paths::childPath(s.folder, name), QString());
 }
 
 void ServicePanel::MenErrorClick() {
@@ -227,7 +229,7 @@ void ServicePanel::MenErrorClick() {
     const QStringList names = LibraryListing::untitledPages(ExplorerFolder);
     for (const QString& name : names) {
         auto* item = new QTreeWidgetItem(ListViewW, {name, QStringLiteral("HTML Document")});
-        item->setIcon(0, icons.icon(QFileInfo(ServiceRules::childPath(ExplorerFolder, name))));
+        item->setIcon(0, icons.icon(QFileInfo(Paths::childPath(ExplorerFolder, name))));
     }
     if (names.isEmpty())
         SerLabel->setText(QStringLiteral("  В данном разделе нет страниц с ошибками!"));

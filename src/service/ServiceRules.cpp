@@ -192,10 +192,4 @@ QString folderExistsWarning(const QString& name) {
            QStringLiteral(" существует\r\nИзмените название папки");
 }
 
-QString childPath(const QString& folder, const QString& name) {
-    if (folder.endsWith(u'/'))
-        return folder + name;
-    return folder + u'/' + name;
-}
-
 } // namespace ServiceRules

@@ -66,7 +66,4 @@ bool isPlainFileName(const QString& name);
 QString unsafeNameWarning(const QString& name);
 QString folderExistsWarning(const QString& name);
 
-// A file or folder of a folder, whether or not the folder ends with "/".
-QString childPath(const QString& folder, const QString& name);
-
 } // namespace ServiceRules

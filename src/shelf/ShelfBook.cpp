@@ -1,5 +1,6 @@
 #include "ShelfBook.h"
 
+#include "Paths.h"
 #include "TextFile.h"
 #include "Trash.h"
 
@@ -239,7 +240,7 @@ QString copyToShelf(const QString& shelfFolder, const QString& title, const QStr
     const QString name = shelfName(title);
     if (name.isEmpty() || !QFileInfo(source).isFile())
         return {};
-    const QString target = QDir(shelfFolder).filePath(name + QStringLiteral(".htm"));
+    const QString target = Paths::childPath(shelfFolder, name + QStringLiteral(".htm"));
     // The copy is made aside first and takes the old one's place once that is in the trash; a
     // copy stopped in between is finished when the shelf is next listed.
     const QString aside = asideOf(target);
@@ -262,11 +263,11 @@ QStringList shelfBooks(const QString& shelfFolder) {
     const QDir shelf(shelfFolder);
     const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::System;
     for (const QString& name : shelf.entryList({asideOf(QStringLiteral("*.htm"))}, files)) {
-        const QString book = shelf.filePath(name.chopped(kAside.size()));
+        const QString book = Paths::childPath(shelfFolder, name.chopped(kAside.size()));
         if (QFileInfo::exists(book))
-            QFile::remove(shelf.filePath(name)); // stopped before the old copy left
+            QFile::remove(Paths::childPath(shelfFolder, name)); // stopped before the old copy left
         else
-            QFile::rename(shelf.filePath(name), book);
+            QFile::rename(Paths::childPath(shelfFolder, name), book);
     }
     return shelf.entryList({QStringLiteral("*.htm")}, files);
 }

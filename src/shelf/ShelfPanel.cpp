@@ -5,6 +5,7 @@
 #include "FileOperationDialogs.h"
 #include "HiddenAttribute.h"
 #include "PanelKit.h"
+#include "Paths.h"
 #include "ShelfBook.h"
 #include "TextFile.h"
 #include "UserFolders.h"
@@ -468,7 +469,7 @@ void ShelfPanel::SaveAllNotesClick() {
     const QString label = ShelfLabel->text();
     const QString name = ShelfBook::exportFileName(label);
     const QString desktop = st.DesktopFolder.isEmpty() ? UserFolders::desktop() : st.DesktopFolder;
-    TextFile::writeLines(QDir(desktop).filePath(name),
+    TextFile::writeLines(Paths::childPath(desktop, name),
                          ShelfBook::exportLines(ShelfBookLines, label, st.TodayText));
     dlg.info(QStringLiteral("Все заметки сохранены в файле:\r\n\"") + name +
              QStringLiteral("\"\r\nна рабочем столе."));

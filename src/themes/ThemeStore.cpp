@@ -2,6 +2,7 @@
 
 #include "FileOperation.h"
 #include "HiddenAttribute.h"
+#include "Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,15 +78,15 @@ void hideThemeFolders(const QString& libraryRoot) {
          root.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         if (!isSectionName(catalog))
             continue;
-        const QDir cat(root.filePath(catalog));
+        const QDir cat(Paths::childPath(root.path(), catalog));
         for (const QString& section :
              cat.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
             if (!isSectionName(section))
                 continue;
-            const QDir sec(cat.filePath(section));
+            const QDir sec(Paths::childPath(cat.path(), section));
             for (const QString& name : kThemeFolders)
                 if (sec.exists(name))
-                    HiddenAttribute::setHidden(sec.filePath(name));
+                    HiddenAttribute::setHidden(Paths::childPath(sec.path(), name));
         }
     }
 }

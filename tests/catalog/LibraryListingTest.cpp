@@ -162,7 +162,9 @@ TEST(LibraryListing, UntitledPagesAreThoseWithAnEmptyTitle) {
     lib.write("s/b.htm", cp("<html><head></head><body>нет</body></html>"));
     lib.write("s/c.html", cp("<title></title>"));
     lib.write("s/d.txt", cp("нет"));
-    EXPECT_EQ(untitledPages(lib.path("s")), QStringList({"b.htm", "c.html"}));
+    // A name starting with ":" is a file like any other, not a resource path.
+    lib.write("s/:e.htm", cp("<html></html>"));
+    EXPECT_EQ(untitledPages(lib.path("s")), QStringList({":e.htm", "b.htm", "c.html"}));
     EXPECT_EQ(untitledPages(lib.path("s/none")), QStringList());
 }
 

@@ -173,6 +173,10 @@ TEST(Paths, StoredPathsAndNames) {
     EXPECT_EQ(Paths::fileName(QStringLiteral("a\\b/c.htm")), QStringLiteral("c.htm"));
     EXPECT_EQ(Paths::withoutTrailingSlash(QStringLiteral("/a/b//")), QStringLiteral("/a/b"));
     EXPECT_EQ(Paths::withoutTrailingSlash(QStringLiteral("/")), QStringLiteral("/"));
+    EXPECT_EQ(Paths::childPath(QStringLiteral("/a/"), QStringLiteral(":b")),
+              QStringLiteral("/a/:b"));
+    EXPECT_EQ(Paths::childPath(QStringLiteral("/a"), QStringLiteral(":b")),
+              QStringLiteral("/a/:b"));
     EXPECT_EQ(Paths::localPathFromAddress(QStringLiteral("file:///lib/a%20b.htm")),
               QStringLiteral("/lib/a b.htm"));
     EXPECT_EQ(Paths::localPathFromAddress(QStringLiteral("https://example.org/")), QString());
