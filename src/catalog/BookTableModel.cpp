@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 BookTableModel::BookTableModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -51,6 +52,9 @@ quint64 headWord(const char* key, qsizetype size, qsizetype from) {
     return size - from >= 8 ? v : v & ~(~quint64(0) >> (8 * (size - from)));
 }
 
+// From this many rows on, the two halves of a sort run side by side.
+constexpr qsizetype kSortHalvesFrom = 20000;
+
 } // namespace
 
 QList<int> BookTableModel::sortedOrder(int column) const {
@@ -86,7 +90,7 @@ QList<int> BookTableModel::sortedOrder(int column) const {
     const char* k = keys.constData();
     // Byte order of the keys, the shorter of two keys first where one begins the other; the row
     // number settles equal keys, so the order is that of a stable sort.
-    std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+    const auto less = [&](const SortEntry& a, const SortEntry& b) {
         if (a.head[0] != b.head[0])
             return a.head[0] < b.head[0];
         if (a.head[1] != b.head[1])
@@ -103,10 +107,23 @@ QList<int> BookTableModel::sortedOrder(int column) const {
         if (sizeA != sizeB)
             return sizeA < sizeB;
         return a.row < b.row;
-    });
+    };
     QList<int> order(n);
+    if (n < kSortHalvesFrom) {
+        std::sort(entries.begin(), entries.end(), less);
+        for (qsizetype i = 0; i < n; ++i)
+            order[i] = entries[size_t(i)].row;
+        return order;
+    }
+    // A long list: each half sorted on a thread of its own, then the halves merged.
+    const auto mid = entries.begin() + n / 2;
+    std::thread firstHalf([&] { std::sort(entries.begin(), mid, less); });
+    std::sort(mid, entries.end(), less);
+    firstHalf.join();
+    auto a = entries.begin();
+    auto b = mid;
     for (qsizetype i = 0; i < n; ++i)
-        order[i] = entries[size_t(i)].row;
+        order[i] = (b == entries.end() || (a != mid && less(*a, *b)) ? *a++ : *b++).row;
     return order;
 }
 

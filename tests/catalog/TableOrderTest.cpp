@@ -108,26 +108,30 @@ TEST(TableOrder, KeysAlikeInTheirFirstBytesSortAsAStableSort) {
         QStringLiteral("Ab") + nul + QStringLiteral("c"),
         QStringLiteral("Ac"),
     };
-    QList<BookRow> rows;
-    for (int i = 0; i < 300; ++i)
-        rows.append(bookRow(titles.at((i * 7) % titles.size()), QString::number(i % 4),
-                            QString::number(i)));
-    const auto sortedBy = [&rows](auto field) {
-        QList<BookRow> sorted = rows;
-        std::stable_sort(sorted.begin(), sorted.end(), [&](const BookRow& a, const BookRow& b) {
-            return compareCp1251(field(a), field(b)) < 0;
+    // A long list is sorted in two halves side by side and merged: equal keys in both halves
+    // keep their order too.
+    for (const int count : {300, 45000}) {
+        QList<BookRow> rows;
+        for (int i = 0; i < count; ++i)
+            rows.append(bookRow(titles.at((i * 7) % titles.size()), QString::number(i % 4),
+                                QString::number(i)));
+        const auto sortedBy = [&rows](auto field) {
+            QList<BookRow> sorted = rows;
+            std::stable_sort(sorted.begin(), sorted.end(), [&](const BookRow& a, const BookRow& b) {
+                return compareCp1251(field(a), field(b)) < 0;
+            });
+            return sorted;
+        };
+        BookTableModel model;
+        model.setRows(rows);
+        EXPECT_TRUE(model.rows() == sortedBy([](const BookRow& r) { return r.caption; })) << count;
+        model.sortBy(BookTableModel::AuthorColumn);
+        QList<BookRow> byAuthor = sortedBy([](const BookRow& r) { return r.caption; });
+        std::stable_sort(byAuthor.begin(), byAuthor.end(), [](const BookRow& a, const BookRow& b) {
+            return compareCp1251(a.author, b.author) < 0;
         });
-        return sorted;
-    };
-    BookTableModel model;
-    model.setRows(rows);
-    EXPECT_TRUE(model.rows() == sortedBy([](const BookRow& r) { return r.caption; }));
-    model.sortBy(BookTableModel::AuthorColumn);
-    QList<BookRow> byAuthor = sortedBy([](const BookRow& r) { return r.caption; });
-    std::stable_sort(byAuthor.begin(), byAuthor.end(), [](const BookRow& a, const BookRow& b) {
-        return compareCp1251(a.author, b.author) < 0;
-    });
-    EXPECT_TRUE(model.rows() == byAuthor);
+        EXPECT_TRUE(model.rows() == byAuthor) << count;
+    }
 }
 
 TEST(TableOrder, SortsTwentyThousandRowsByKeys) {
