@@ -8,6 +8,7 @@
 //                                                                   prints "ms <t>"
 //   bench_section_scan show <section folder>                        the section click, once
 //       after a warm-up: prints "ms <show> peer_ms <read and split the settings file>"
+#include "BenchWords.h"
 #include "BookTableModel.h"
 #include "Cp1251.h"
 #include "SectionScan.h"
@@ -25,16 +26,7 @@
 
 namespace {
 
-const QStringList kWords = {
-    QStringLiteral("Господь"),   QStringLiteral("благодать"), QStringLiteral("и"),
-    QStringLiteral("в"),         QStringLiteral("слово"),     QStringLiteral("душа"),
-    QStringLiteral("молитва"),   QStringLiteral("терпение"),  QStringLiteral("любовь"),
-    QStringLiteral("ибо"),       QStringLiteral("не"),        QStringLiteral("святой"),
-    QStringLiteral("Евангелие"), QStringLiteral("апостол"),   QStringLiteral("человек"),
-    QStringLiteral("сердце"),    QStringLiteral("покаяние"),  QStringLiteral("мир"),
-    QStringLiteral("Церковь"),   QStringLiteral("вера"),      QStringLiteral("что"),
-    QStringLiteral("от"),        QStringLiteral("спасение"),  QStringLiteral("Христос"),
-};
+const QStringList& kWords = benchWords();
 
 QByteArray paragraph(QRandomGenerator& rng, const QList<QByteArray>& words) {
     QByteArray p = "<p class=\"fr4\">";

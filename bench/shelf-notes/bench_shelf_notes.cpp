@@ -4,6 +4,7 @@
 // reload of that book.
 //   bench_shelf_notes [folder] [runs]     (runs: at least 5; default 9)
 #include "BenchTiming.h"
+#include "BenchWords.h"
 #include "Cp1251.h"
 #include "ShelfBook.h"
 #include "TextFile.h"
@@ -23,14 +24,7 @@ using namespace BenchTiming;
 
 namespace {
 
-const QStringList kWords = {
-    QStringLiteral("Господь"),   QStringLiteral("благодать"), QStringLiteral("и"),
-    QStringLiteral("в"),         QStringLiteral("слово"),     QStringLiteral("душа"),
-    QStringLiteral("молитва"),   QStringLiteral("терпение"),  QStringLiteral("любовь"),
-    QStringLiteral("ибо"),       QStringLiteral("не"),        QStringLiteral("святой"),
-    QStringLiteral("Евангелие"), QStringLiteral("апостол"),   QStringLiteral("человек"),
-    QStringLiteral("сердце"),    QStringLiteral("покаяние"),  QStringLiteral("мир"),
-};
+const QStringList kWords = benchWords().first(18);
 
 const QString kPassage = QStringLiteral("Здесь читатель оставляет заметку к прочитанному месту");
 
