@@ -379,13 +379,16 @@ void BookPanel::deferredStart() {
 
 void BookPanel::activate(PanelId id) {
     switchToBookView(id == PanelId::Book2 ? 2 : 1);
-    // Another workspace may have changed books anywhere (the file manager, the editor): the
-    // whole library is compared again in the background.
-    search->library()->refreshIndex(st.ProgramFolder);
+    // Back from another workspace, which may have changed books anywhere (the file manager,
+    // the editor): the whole library is compared again in the background.
+    if (awayFromBooks_)
+        search->library()->refreshIndex(st.ProgramFolder);
+    awayFromBooks_ = false;
 }
 
 void BookPanel::leave() {
     SaveViewState();
+    awayFromBooks_ = true;
 }
 
 bool BookPanel::closeQuery() {

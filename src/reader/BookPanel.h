@@ -49,6 +49,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Set while another workspace is in front: books may have changed meanwhile.
+    bool awayFromBooks_ = false;
+
     void buildToolbar(QWidget* parent);
     void buildLayout();
     void buildMenu();

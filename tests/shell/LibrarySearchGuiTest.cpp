@@ -58,13 +58,7 @@ TEST_F(WindowTest, WholeLibrarySearchFindsWordFormsAndOpensTheBookAtItsMatch) {
     ASSERT_TRUE(href.endsWith(QStringLiteral(".htm#Lp0"))) << href.toStdString();
     evaluate(QStringLiteral("Array.from(window.frames[1].document.links).find(a => "
                             "a.textContent == 'Притчи').click(); 1"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return evaluate(QStringLiteral("window.frames[0].location.hash + ' ' + "
-                                           "window.frames[0].document.readyState"))
-                       .toString() == QStringLiteral("#Lp0 complete");
-        },
-        15000));
+    ASSERT_TRUE(waitForTopFrameAt(wb1, QStringLiteral("#Lp0")));
     const QString copy =
         evaluate(QStringLiteral("window.frames[0].document.body.innerHTML")).toString();
     EXPECT_TRUE(copy.contains(

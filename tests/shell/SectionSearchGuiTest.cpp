@@ -60,13 +60,7 @@ TEST_F(WindowTest, SearchInViewTwoShowsResultsAndOpensTheHighlightedCopy) {
             return false;
         },
         15000));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return evaluate(QStringLiteral("window.frames[0].location.hash + ' ' + "
-                                           "window.frames[0].document.readyState"))
-                       .toString() == QStringLiteral("#Lp0 complete");
-        },
-        15000));
+    ASSERT_TRUE(waitForTopFrameAt(wb2, QStringLiteral("#Lp0")));
     const QString copyHtml =
         evaluate(QStringLiteral("window.frames[0].document.body.innerHTML")).toString();
     EXPECT_TRUE(copyHtml.contains(

@@ -183,6 +183,16 @@ WebView* WindowTest::view(const char* name) const {
     return find<WebView>(name);
 }
 
+bool WindowTest::waitForTopFrameAt(WebView* web, const QString& hash) {
+    return QTest::qWaitFor(
+        [&] {
+            return evaluate(web, QStringLiteral("window.frames[0].location.hash + ' ' + "
+                                                "window.frames[0].document.readyState"))
+                       .toString() == hash + QStringLiteral(" complete");
+        },
+        15000);
+}
+
 QVariant WindowTest::evaluate(WebView* web, const QString& script) {
     QVariant result;
     bool done = false;

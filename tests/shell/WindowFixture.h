@@ -50,6 +50,8 @@ protected:
     WebView* view(const char* name) const;
     // Runs a script in the page of a web view and waits for its result.
     QVariant evaluate(WebView* web, const QString& script);
+    // Waits until the upper frame ("top") of a results page shows a page loaded at the anchor.
+    bool waitForTopFrameAt(WebView* web, const QString& hash);
     QString header() const;
     bool tableVisible() const;
     const HistoryJournal& journal() const;
